@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+class Config;
+class NavigatorKey;
+class QQmlApplicationEngine;
+
+// The start-up frame: brings every service up in a fixed order, then mounts the UI.
+class App
+{
+public:
+    // The whole start-up; `args` are the command-line words (a pairing payload).
+    static QCoro::Task<> start(std::shared_ptr<Config> config, QStringList args,
+                               QQmlApplicationEngine &engine);
+    static QCoro::Task<> init(std::shared_ptr<Config> config);
+    // Loads the root window, whose only page is the home screen.
+    static void instanceApp(QQmlApplicationEngine &engine);
+
+    static NavigatorKey &navigatorKey();
+};

@@ -1,0 +1,54 @@
+#include "error_hooks.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QThread>
+
+#include "support/libs/logger/logger_extension.h"
+
+namespace {
+
+QtMessageHandler g_previous = nullptr;
+
+void logUnhandled(const QString &text)
+{
+    logE(QStringLiteral("Unhandled error: ") + text + QLatin1Char('\n'));
+}
+
+void messageHook(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (g_previous)
+        g_previous(type, context, message);
+    if (type != QtCriticalMsg && type != QtFatalMsg)
+        return;
+    // Logging is not reentrant and lives on the UI thread.
+    thread_local bool inHook = false;
+    if (inHook)
+        return;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app, [message] { logUnhandled(message); }, Qt::QueuedConnection);
+        return;
+    }
+    inHook = true;
+    logUnhandled(message);
+    inHook = false;
+}
+
+} // namespace
+
+void ErrorHooks::installMessageHook()
+{
+    QtMessageHandler previous = qInstallMessageHandler(messageHook);
+    if (previous != messageHook)
+        g_previous = previous;
+}
+
+void ErrorHooks::installEngineHook(QQmlEngine &engine)
+{
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [](const QList<QQmlError> &errors) {
+        for (const QQmlError &error : errors)
+            logUnhandled(error.toString());
+    });
+}

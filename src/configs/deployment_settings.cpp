@@ -1,0 +1,76 @@
+#include "deployment_settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+constexpr DeploymentSettings::Key kAllKeys[] = {
+    DeploymentSettings::authPassword,
+    DeploymentSettings::authBaseUrl,
+    DeploymentSettings::payloadsBaseUrl,
+    DeploymentSettings::terminalsBaseUrl,
+    DeploymentSettings::errorTrackingDsn,
+    DeploymentSettings::logEndpoint,
+    DeploymentSettings::logUser,
+    DeploymentSettings::logPassword,
+    DeploymentSettings::fallbackSettingsPin,
+    DeploymentSettings::configBackendUrl,
+    DeploymentSettings::configBackendSecret,
+    DeploymentSettings::designMockToken,
+};
+constexpr auto kFileName = "guest-screen.ini";
+
+QString findSettingsFile()
+{
+    const QString named = qEnvironmentVariable("GUEST_SCREEN_SETTINGS");
+    if (!named.isEmpty())
+        return named;
+    if (QCoreApplication::instance()) {
+        const QString besideExecutable =
+            QDir(QCoreApplication::applicationDirPath()).filePath(kFileName);
+        if (QFileInfo::exists(besideExecutable))
+            return besideExecutable;
+    }
+    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return configDir.isEmpty() ? QString() : QDir(configDir).filePath(kFileName);
+}
+} // namespace
+
+DeploymentSettings DeploymentSettings::load()
+{
+    return fromFile(findSettingsFile());
+}
+
+DeploymentSettings DeploymentSettings::fromFile(const QString &path)
+{
+    DeploymentSettings result;
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        result.m_sourcePath = path;
+        QSettings ini(path, QSettings::IniFormat);
+        for (const Key &key : kAllKeys) {
+            const QString value = ini.value(QString::fromLatin1(key.ini)).toString();
+            if (!value.isEmpty())
+                result.m_values.insert(QString::fromLatin1(key.ini), value);
+        }
+    }
+    for (const Key &key : kAllKeys) {
+        if (qEnvironmentVariableIsSet(key.env))
+            result.m_values.insert(QString::fromLatin1(key.ini), qEnvironmentVariable(key.env));
+    }
+    return result;
+}
+
+DeploymentSettings DeploymentSettings::fromValues(QHash<QString, QString> values)
+{
+    DeploymentSettings result;
+    result.m_values = std::move(values);
+    return result;
+}
+
+QString DeploymentSettings::value(Key key) const
+{
+    return m_values.value(QString::fromLatin1(key.ini));
+}

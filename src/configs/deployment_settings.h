@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+// Secrets and endpoints that differ per installation. They come from an INI file and the
+// environment, never from the code; an absent value switches its feature off.
+class DeploymentSettings
+{
+public:
+    // Every setting: its INI key and the environment variable that overrides it.
+    struct Key
+    {
+        const char *ini;
+        const char *env;
+    };
+    static constexpr Key authPassword{"auth/password", "GUEST_SCREEN_AUTH_PASSWORD"};
+    static constexpr Key authBaseUrl{"backends/auth_base_url", "GUEST_SCREEN_AUTH_BASE_URL"};
+    static constexpr Key payloadsBaseUrl{"backends/payloads_base_url",
+                                         "GUEST_SCREEN_PAYLOADS_BASE_URL"};
+    static constexpr Key terminalsBaseUrl{"backends/terminals_base_url",
+                                          "GUEST_SCREEN_TERMINALS_BASE_URL"};
+    static constexpr Key errorTrackingDsn{"error_tracking/dsn", "GUEST_SCREEN_ERROR_TRACKING_DSN"};
+    static constexpr Key logEndpoint{"log_shipping/url", "GUEST_SCREEN_LOG_URL"};
+    static constexpr Key logUser{"log_shipping/user", "GUEST_SCREEN_LOG_USER"};
+    static constexpr Key logPassword{"log_shipping/password", "GUEST_SCREEN_LOG_PASSWORD"};
+    static constexpr Key fallbackSettingsPin{"settings/fallback_pin",
+                                             "GUEST_SCREEN_FALLBACK_SETTINGS_PIN"};
+    static constexpr Key configBackendUrl{"config_backend/url", "GUEST_SCREEN_CONFIG_BACKEND_URL"};
+    static constexpr Key configBackendSecret{"config_backend/secret",
+                                             "GUEST_SCREEN_CONFIG_BACKEND_SECRET"};
+    static constexpr Key designMockToken{"design_mock/token", "GUEST_SCREEN_DESIGN_MOCK_TOKEN"};
+
+    // The file named by GUEST_SCREEN_SETTINGS, else "guest-screen.ini" next to the executable,
+    // else the same name in the application's config location; then environment overrides.
+    static DeploymentSettings load();
+    // Reads one INI file (may be absent) and applies the environment overrides.
+    static DeploymentSettings fromFile(const QString &path);
+    static DeploymentSettings fromValues(QHash<QString, QString> values);
+
+    // The value, or an empty text when the setting is absent.
+    QString value(Key key) const;
+    bool has(Key key) const { return !value(key).isEmpty(); }
+    QString sourcePath() const { return m_sourcePath; }
+
+private:
+    QHash<QString, QString> m_values;
+    QString m_sourcePath;
+};

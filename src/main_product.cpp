@@ -1,0 +1,92 @@
+#include <cstdio>
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include "app/app.h"
+#include "configs/config_product.h"
+#include "support/libs/logger/logger_extension.h"
+
+Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
+
+namespace {
+
+// "--self-test": start offscreen, wait for the first frame, exit 0; any warning on the way
+// (a QML error, a missing component) fails it.
+constexpr auto kSelfTestFlag = "--self-test";
+
+int g_selfTestWarnings = 0;
+QtMessageHandler g_chainedHandler = nullptr;
+
+void countWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        ++g_selfTestWarnings;
+    if (g_chainedHandler)
+        g_chainedHandler(type, context, message);
+}
+
+QCoro::Task<> run(QStringList args, QQmlApplicationEngine &engine, bool selfTest)
+{
+    try {
+        co_await App::start(std::make_shared<ConfigProduct>(), std::move(args), engine);
+    } catch (const std::exception &e) {
+        logE(QStringLiteral("Start-up failed"), e);
+        std::fprintf(stderr, "Start-up failed: %s\n", e.what());
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    if (!selfTest)
+        co_return;
+    auto *window = engine.rootObjects().isEmpty()
+                       ? nullptr
+                       : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window) {
+        std::fprintf(stderr, "self-test: no root window\n");
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    QObject::connect(window, &QQuickWindow::frameSwapped, qApp, [] {
+        std::fprintf(stdout, "self-test: first frame presented, %d warning(s)\n",
+                     g_selfTestWarnings);
+        QCoreApplication::exit(g_selfTestWarnings == 0 ? 0 : 1);
+    });
+    window->update();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList args;
+    bool selfTest = false;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], kSelfTestFlag) == 0)
+            selfTest = true;
+        else
+            args.append(QString::fromLocal8Bit(argv[i]));
+    }
+    if (selfTest) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QUICK_BACKEND", "software");
+    }
+
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("GuestScreen"));
+    QCoreApplication::setApplicationName(QStringLiteral("guest-screen"));
+
+    QQmlApplicationEngine engine;
+    if (selfTest) {
+        QTimer::singleShot(30000, &app, [] {
+            std::fprintf(stderr, "self-test: no frame within 30 s\n");
+            QCoreApplication::exit(1);
+        });
+    }
+    if (selfTest)
+        g_chainedHandler = qInstallMessageHandler(countWarnings);
+    auto task = run(std::move(args), engine, selfTest);
+    return app.exec();
+}

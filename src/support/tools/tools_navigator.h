@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <qcoro/qcorotask.h>
+
+// Navigation on the root navigator. Screens are named by their QML component name, which is
+// also the route's name.
+class ToolsNavigator
+{
+public:
+    // Pushes the screen with a fade; completes with the pop result.
+    QCoro::Task<QVariant> push(const QString &screen);
+    // Pushes the screen with a horizontal slide (the debug screen's route).
+    QCoro::Task<QVariant> pushCupertino(const QString &screen);
+    // Pops only when the navigator can pop.
+    void pop(const QVariant &result = {});
+    // Pops, one at a time, while the navigator can pop.
+    void clearBackStack();
+
+private:
+    QCoro::Task<QVariant> pushWith(const QString &screen, int transition);
+};

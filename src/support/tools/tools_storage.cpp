@@ -1,0 +1,88 @@
+#include "tools_storage.h"
+
+#include <QSettings>
+
+#include "support/libs/logger/logger_extension.h"
+
+namespace {
+const QString kTag = QStringLiteral("ToolsStorage");
+}
+
+ToolsStorage::ToolsStorage(QString filePath)
+    : m_filePath(std::move(filePath))
+{}
+
+ToolsStorage::~ToolsStorage() = default;
+
+const QSet<QString> &ToolsStorage::credentialKeys()
+{
+    static const QSet<QString> keys{QStringLiteral("ServiceAuth.keyStorageAuthData"),
+                                    QStringLiteral("ServiceTerminals.keyStorage")};
+    return keys;
+}
+
+void ToolsStorage::init()
+{
+    settings();
+}
+
+QSettings &ToolsStorage::settings()
+{
+    if (!m_settings) {
+        m_settings = m_filePath.isEmpty()
+                         ? std::make_unique<QSettings>()
+                         : std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+    }
+    return *m_settings;
+}
+
+void ToolsStorage::logValue(const QString &action, const QString &key, const QString &value)
+{
+    if (credentialKeys().contains(key))
+        TaggedLogger::info(kTag, action + QLatin1Char('[') + key + QLatin1Char(']'));
+    else
+        TaggedLogger::info(kTag, action + QLatin1Char('[') + key + QStringLiteral("][") + value +
+                                     QLatin1Char(']'));
+}
+
+std::optional<QString> ToolsStorage::getStringNullable(const QString &key)
+{
+    const QVariant value = settings().value(key);
+    const std::optional<QString> result =
+        value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+    logValue(QStringLiteral("getString"), key, result.value_or(QStringLiteral("null")));
+    return result;
+}
+
+QString ToolsStorage::getString(const QString &key)
+{
+    return getStringNullable(key).value_or(QString());
+}
+
+bool ToolsStorage::getBool(const QString &key, bool withLogs)
+{
+    const bool result = settings().value(key, false).toBool();
+    if (withLogs)
+        logValue(QStringLiteral("getString"), key,
+                 result ? QStringLiteral("true") : QStringLiteral("false"));
+    return result;
+}
+
+void ToolsStorage::putString(const QString &key, const QString &value)
+{
+    logValue(QStringLiteral("putString"), key, value);
+    settings().setValue(key, value);
+}
+
+void ToolsStorage::putBool(const QString &key, bool value)
+{
+    logValue(QStringLiteral("putString"), key,
+             value ? QStringLiteral("true") : QStringLiteral("false"));
+    settings().setValue(key, value);
+}
+
+void ToolsStorage::remove(const QString &key)
+{
+    TaggedLogger::info(kTag, QStringLiteral("remove[") + key + QLatin1Char(']'));
+    settings().remove(key);
+}

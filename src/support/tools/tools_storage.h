@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QSet>
+#include <QString>
+
+class QSettings;
+
+// Key-value storage of texts and booleans over the platform preferences store. Every access
+// is logged with the tag "ToolsStorage"; values of credential keys are never logged.
+class ToolsStorage
+{
+public:
+    // An empty path means the platform's default store for this application.
+    explicit ToolsStorage(QString filePath = {});
+    ~ToolsStorage();
+
+    void init();
+
+    std::optional<QString> getStringNullable(const QString &key);
+    QString getString(const QString &key);
+    bool getBool(const QString &key, bool withLogs = true);
+    void putString(const QString &key, const QString &value);
+    void putBool(const QString &key, bool value);
+    void remove(const QString &key);
+
+    static const QSet<QString> &credentialKeys();
+
+private:
+    QSettings &settings();
+    void logValue(const QString &action, const QString &key, const QString &value);
+
+    QString m_filePath;
+    std::unique_ptr<QSettings> m_settings;
+};

@@ -1,0 +1,21 @@
+#include "launch.h"
+
+#include "support/libs/logger/logger_extension.h"
+
+namespace {
+QCoro::Task<> guarded(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &e) {
+        logE(QStringLiteral("Unhandled error: ") + errorText(e) + QLatin1Char('\n'));
+    } catch (...) {
+        logE(QStringLiteral("Unhandled error: unknown exception\n"));
+    }
+}
+} // namespace
+
+void launch(QCoro::Task<> task)
+{
+    guarded(std::move(task));
+}

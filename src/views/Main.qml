@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls
+import GuestScreen
+
+ApplicationWindow {
+    id: window
+
+    width: 1920
+    height: 1080
+    color: "black"
+    title: "Guest Screen"
+    font.family: "PT Sans"
+
+    StackView {
+        id: navigator
+
+        anchors.fill: parent
+        initialItem: ScreenHome {}
+        onDepthChanged: NavigatorKey.depth = depth
+
+        pushEnter: Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 }
+        }
+        pushExit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300 }
+        }
+        popEnter: Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 }
+        }
+        popExit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300 }
+        }
+    }
+
+    Connections {
+        target: NavigatorKey
+
+        function onPushRequested(requestId, screen, transition) {
+            const page = navigator.push(Qt.resolvedUrl(screen + ".qml"), {},
+                                        transition === NavigatorKey.Slide
+                                        ? StackView.PushTransition : StackView.Transition)
+            if (page)
+                page.StackView.removed.connect(() => NavigatorKey.routeClosed(requestId, undefined))
+        }
+
+        function onPopRequested(result) {
+            if (navigator.depth > 1)
+                navigator.pop()
+        }
+    }
+
+    ProgressOverlay {
+        anchors.fill: parent
+        z: 1000
+    }
+
+    Toast {
+        width: parent.width
+        z: 1001
+    }
+
+    Component.onCompleted: {
+        window.showFullScreen()
+        NavigatorKey.depth = navigator.depth
+        NavigatorKey.attachRoot()
+        ToolsProgressIndicator.setHostReady(true)
+    }
+}
