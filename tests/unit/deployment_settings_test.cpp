@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "configs/config_product.h"
+
+namespace {
+
+class DeploymentSettingsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { qunsetenv("GUEST_SCREEN_AUTH_PASSWORD"); }
+
+    QString writeIni(const QByteArray &text)
+    {
+        const QString path = dir.filePath("guest-screen.ini");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(DeploymentSettingsTest, ReadsTheIniFileAndLetsTheEnvironmentOverride)
+{
+    const QString path = writeIni("[auth]\npassword=from-file\n"
+                                  "[settings]\nfallback_pin=4321\n");
+    qputenv("GUEST_SCREEN_AUTH_PASSWORD", "from-env");
+    const ConfigProduct config(DeploymentSettings::fromFile(path));
+    EXPECT_EQ(config.authPassword(), "from-env");
+    EXPECT_EQ(config.fallbackSettingsPin(), "4321");
+    EXPECT_FALSE(config.deployment().has(DeploymentSettings::errorTrackingDsn));
+}
+
+TEST_F(DeploymentSettingsTest, MissingFileLeavesEverySettingAbsent)
+{
+    const ConfigProduct config(DeploymentSettings::fromFile(dir.filePath("none.ini")));
+    EXPECT_EQ(config.authPassword(), QString());
+    EXPECT_EQ(config.deployment().value(DeploymentSettings::terminalsBaseUrl), QString());
+}
