@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <qcoro/qcorotimer.h>
 
 #include "app/libs/orvel_core/tools/orvel_tools.h"
 #include "app/tools/tools_links.h"
@@ -12,6 +13,7 @@
 #include "support/tools/tools_progress_indicator.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/app_builder_exception.h"
+#include "support/utils/launch.h"
 
 namespace {
 
@@ -287,4 +289,17 @@ TEST(JsonSerializableModel, EqualityFollowsTheJsonTextIncludingKeyOrder)
     EXPECT_TRUE(Sample(ab) == Sample(ab));
     EXPECT_FALSE(Sample(ab) == Sample(ba));
     EXPECT_EQ(Sample(ab).toString(), "(anonymous namespace)::Sample: {\"a\":1,\"b\":2}");
+}
+
+class LaunchTest : public RegistryTest
+{};
+
+TEST_F(LaunchTest, EscapedCoroutineErrorIsLoggedAndTheProgramGoesOn)
+{
+    launch([]() -> QCoro::Task<> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        throw std::runtime_error("late failure");
+    }());
+    ASSERT_TRUE(
+        waitFor([&] { return logged("Unhandled error: std::runtime_error: late failure"); }));
 }
