@@ -130,3 +130,13 @@ void TaggedLogger::error(const QString &tag, const QString &message)
     dispatch(LogLevel::Error, LoggerTools::modifyLogMessage(tag + QLatin1Char(' ') + message),
              std::nullopt);
 }
+
+void DirectLogger::debug(const QString &message, const std::optional<QString> &error)
+{
+    dispatch(LogLevel::Debug, message, error);
+}
+
+void DirectLogger::error(const QString &message)
+{
+    dispatch(LogLevel::Error, message, std::nullopt);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <source_location>
 
 #include <QString>
@@ -30,3 +31,9 @@ QString callerName(const char *functionSignature);
 
 // The text form of an error object: the exception's type and message.
 QString errorText(const std::exception &error);
+
+// Calls of the logger itself: no caller prefix, no tag.
+namespace DirectLogger {
+void debug(const QString &message, const std::optional<QString> &error = std::nullopt);
+void error(const QString &message);
+} // namespace DirectLogger

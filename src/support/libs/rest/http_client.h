@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "http_interceptor.h"
+
+class QNetworkAccessManager;
+
+// Sends requests over the shared network access manager through an ordered interceptor chain:
+// request steps, the transfer, then response steps (status 2xx) or error steps.
+class HttpClient
+{
+public:
+    static constexpr std::chrono::milliseconds kDefaultTimeout = std::chrono::seconds(30);
+
+    explicit HttpClient(QNetworkAccessManager &network);
+
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    std::chrono::milliseconds timeout() const { return m_timeout; }
+
+    void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
+    void insertInterceptor(size_t index, std::shared_ptr<HttpInterceptor> interceptor);
+    const std::vector<std::shared_ptr<HttpInterceptor>> &interceptors() const
+    {
+        return m_interceptors;
+    }
+
+    // Completes with the answer of a 2xx status; throws HttpFailure otherwise.
+    QCoro::Task<HttpResponse> send(HttpRequestOptions request);
+
+private:
+    QCoro::Task<HttpResponse> transfer(const HttpRequestOptions &request);
+
+    QNetworkAccessManager &m_network;
+    std::chrono::milliseconds m_timeout = kDefaultTimeout;
+    std::vector<std::shared_ptr<HttpInterceptor>> m_interceptors;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "http_client.h"
+#include "request_configure_interceptor.h"
+
+// Builds every backend client the same way: shared time-outs, the configure step, the log
+// step, then the client's own interceptors.
+class HttpClientBuilder
+{
+public:
+    enum LogType { NoLog = 1, CompactLog = 2 };
+
+    using ConfigureClient = std::function<void(HttpClient &)>;
+
+    static std::shared_ptr<HttpClient> instanceHttpClient(const ConfigureClient &configureClient,
+                                                          ConfigureRequest configureRequest,
+                                                          LogType logType = CompactLog);
+
+    // Time-out for connecting, sending and receiving; tests shrink it.
+    static void setTimeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds timeout();
+};

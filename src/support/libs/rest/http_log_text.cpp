@@ -1,0 +1,71 @@
+#include "http_log_text.h"
+
+namespace {
+
+QString maskedJson(nlohmann::ordered_json json)
+{
+    if (json.is_object() && json.contains("password"))
+        json["password"] = HttpLogText::kMask.toStdString();
+    return QString::fromStdString(json.dump());
+}
+
+} // namespace
+
+QString HttpLogText::requestHeaders(const HttpRequestOptions &request)
+{
+    QStringList entries;
+    for (const auto &[name, value] : request.headers) {
+        const bool secret = name.compare(QStringLiteral("Authorization"), Qt::CaseInsensitive) == 0;
+        entries.append(name + QStringLiteral(": ") + (secret ? kMask : value));
+    }
+    return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+QString HttpLogText::responseHeaders(const HttpResponse &response)
+{
+    // Repeated headers are joined under one name, in order of first appearance.
+    QList<QPair<QByteArray, QStringList>> grouped;
+    for (const auto &[name, value] : response.headers) {
+        auto it = std::find_if(grouped.begin(), grouped.end(), [&](const auto &entry) {
+            return entry.first.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (it == grouped.end())
+            grouped.append({name.toLower(), {QString::fromUtf8(value)}});
+        else
+            it->second.append(QString::fromUtf8(value));
+    }
+    QStringList pairs;
+    for (const auto &[name, values] : grouped)
+        pairs.append(QString::fromUtf8(name) + QStringLiteral(": ") +
+                     values.join(QStringLiteral(", ")));
+    return pairs.join(QStringLiteral("; "));
+}
+
+QString HttpLogText::requestBody(const HttpRequestOptions &request)
+{
+    return std::visit(
+        [](const auto &body) -> QString {
+            using B = std::decay_t<decltype(body)>;
+            if constexpr (std::is_same_v<B, nlohmann::ordered_json>) {
+                return maskedJson(body);
+            } else if constexpr (std::is_same_v<B, FormBody>) {
+                nlohmann::ordered_json json = nlohmann::ordered_json::object();
+                for (const auto &[name, value] : body)
+                    json[name.toStdString()] = value.toStdString();
+                return maskedJson(std::move(json));
+            } else if constexpr (std::is_same_v<B, QByteArray>) {
+                return responseBody(body);
+            } else {
+                return QStringLiteral("null");
+            }
+        },
+        request.body);
+}
+
+QString HttpLogText::responseBody(const QByteArray &body)
+{
+    auto json = nlohmann::ordered_json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    if (!json.is_discarded() && json.is_object() && json.contains("password"))
+        return maskedJson(std::move(json));
+    return QString::fromUtf8(body);
+}

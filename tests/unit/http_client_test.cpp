@@ -1,0 +1,157 @@
+#include <QElapsedTimer>
+#include <QHttpServerResponder>
+#include <QRegularExpression>
+
+#include "support/libs/rest/compact_log_interceptor.h"
+#include "support/libs/rest/http_client_builder.h"
+#include "support/loopback_http_server.h"
+#include "support/test_registry.h"
+
+namespace {
+
+// Runs a coroutine to its end on the event loop and hands back its result or failure.
+template <class T>
+struct Outcome
+{
+    std::optional<T> value;
+    std::optional<HttpFailure> failure;
+};
+
+class HttpClientTest : public RegistryTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistryTest::SetUp();
+        http.server().route("/ok", [] {
+            QHttpServerResponse response(QByteArray(R"({"ok":true})"));
+            response.setHeader("X-Trace", "abc");
+            return response;
+        });
+        http.server().route("/fail", [] {
+            return QHttpServerResponse(QByteArray(R"({"detail":"broken"})"),
+                                       QHttpServerResponse::StatusCode::InternalServerError);
+        });
+        http.server().route("/hang", [this](const QHttpServerRequest &, QHttpServerResponder &&r) {
+            hanging.push_back(std::make_shared<QHttpServerResponder>(std::move(r)));
+        });
+    }
+    void TearDown() override { CompactLogInterceptor::setSlowRequests({}, {}); }
+
+    Outcome<HttpResponse> run(HttpClient &client, HttpRequestOptions request)
+    {
+        Outcome<HttpResponse> outcome;
+        bool done = false;
+        [&]() -> QCoro::Task<> {
+            try {
+                outcome.value = co_await client.send(request);
+            } catch (const HttpFailure &f) {
+                outcome.failure = f;
+            }
+            done = true;
+        }();
+        EXPECT_TRUE(waitFor([&] { return done; }, std::chrono::seconds(10)));
+        return outcome;
+    }
+
+    HttpRequestOptions request(const QByteArray &method, const QString &path)
+    {
+        HttpRequestOptions options;
+        options.method = method;
+        options.uri = QUrl(http.url(path));
+        return options;
+    }
+
+    LoopbackHttpServer http;
+    std::vector<std::shared_ptr<QHttpServerResponder>> hanging;
+};
+
+} // namespace
+
+TEST_F(HttpClientTest, AnswerPassesTheChainAndIsLoggedCompactlyWithSecretsMasked)
+{
+    auto client = HttpClientBuilder::instanceHttpClient(
+        {}, [](HttpRequestOptions &r) { r.setHeader("Authorization", "Bearer secret-token"); });
+    HttpRequestOptions options = request("POST", "/ok");
+    options.body = FormBody{{"grant_type", "password"}, {"password", "hunter2"}};
+    auto outcome = run(*client, options);
+    ASSERT_TRUE(outcome.value.has_value());
+    EXPECT_EQ(outcome.value->statusCode, 200);
+
+    const QString uri = http.url("/ok");
+    EXPECT_TRUE(logged("Request => [POST " + uri +
+                       "] headers[{Content-Type: "
+                       "application/x-www-form-urlencoded, Authorization: ***}] "
+                       "data[{\"grant_type\":\"password\",\"password\":\"***\"}]"))
+        << qPrintable(loggedMessages().join('\n'));
+    EXPECT_TRUE(logged("Request <= [POST " + uri + "] code[200] headers["));
+    EXPECT_TRUE(logged("x-trace: abc"));
+    EXPECT_FALSE(logged("hunter2"));
+    EXPECT_FALSE(logged("secret-token"));
+}
+
+TEST_F(HttpClientTest, ErrorStatusIsABadResponseFailureLoggedWithItsBody)
+{
+    auto client = HttpClientBuilder::instanceHttpClient({}, {});
+    auto outcome = run(*client, request("GET", "/fail"));
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_EQ(outcome.failure->type(), HttpFailure::Type::BadResponse);
+    ASSERT_TRUE(outcome.failure->response().has_value());
+    EXPECT_EQ(outcome.failure->response()->statusCode, 500);
+    const QString uri = http.url("/fail");
+    EXPECT_TRUE(logged("Request <= [GET " + uri + "] ERROR 500 headers[{}] [GET " + uri +
+                       "] code[500] data[{\"detail\":\"broken\"}]"))
+        << qPrintable(loggedMessages().join('\n'));
+}
+
+TEST_F(HttpClientTest, SilentServerBecomesATimeoutWithoutResponse)
+{
+    HttpClientBuilder::setTimeout(std::chrono::milliseconds(200));
+    auto client = HttpClientBuilder::instanceHttpClient({}, {});
+    HttpClientBuilder::setTimeout(HttpClient::kDefaultTimeout);
+    auto outcome = run(*client, request("GET", "/hang"));
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_EQ(outcome.failure->type(), HttpFailure::Type::Timeout);
+    EXPECT_FALSE(outcome.failure->response().has_value());
+    EXPECT_TRUE(logged("Request <= [GET " + http.url("/hang") +
+                       "] headers[{}] Exception [HttpFailure] [timeout"))
+        << qPrintable(loggedMessages().join('\n'));
+}
+
+TEST_F(HttpClientTest, SlowRequestSettingDelaysMatchingAnswersOnly)
+{
+    CompactLogInterceptor::setSlowRequests("OK", std::chrono::milliseconds(150));
+    auto client = HttpClientBuilder::instanceHttpClient({}, {});
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(run(*client, request("GET", "/ok")).value.has_value());
+    EXPECT_GE(timer.elapsed(), 150);
+    const QStringList messages = loggedMessages();
+    const auto slowLine = messages.indexOf(QRegularExpression(".*Запрос замедлен!$"));
+    const auto answerLine =
+        messages.indexOf(QRegularExpression("^Request <= \\[GET .*/ok\\] code.*"));
+    ASSERT_GE(slowLine, 0);
+    EXPECT_LT(slowLine, answerLine);
+
+    run(*client, request("GET", "/fail"));
+    EXPECT_EQ(loggedMessages().filter("Запрос замедлен!").size(), 1) << "failures are not slowed";
+}
+
+TEST_F(HttpClientTest, ErrorStepMayAnswerInsteadOfFailing)
+{
+    struct Rescue : HttpInterceptor
+    {
+        QCoro::Task<ErrorOutcome> onError(HttpFailure failure) override
+        {
+            HttpResponse answer;
+            answer.statusCode = 299;
+            answer.request = failure.request();
+            co_return answer;
+        }
+    };
+    auto client = HttpClientBuilder::instanceHttpClient(
+        [](HttpClient &c) { c.addInterceptor(std::make_shared<Rescue>()); }, {});
+    auto outcome = run(*client, request("GET", "/fail"));
+    ASSERT_TRUE(outcome.value.has_value());
+    EXPECT_EQ(outcome.value->statusCode, 299);
+}
