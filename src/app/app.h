@@ -21,4 +21,7 @@ public:
     static void instanceApp(QQmlApplicationEngine &engine);
 
     static NavigatorKey &navigatorKey();
+
+private:
+    static void startErrorReporting();
 };

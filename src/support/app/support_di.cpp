@@ -4,6 +4,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include "registry.h"
+#include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/limited_console_output.h"
 #include "support/libs/logger/limited_file_output.h"
 #include "support/libs/logger/logger.h"
@@ -32,6 +33,8 @@ void setupSupportDI(LogOutputs additionalOutputs)
         [] { return std::make_shared<ToolsProgressIndicator>(); });
     r.registerLazySingleton<QNetworkAccessManager>(
         [] { return std::make_shared<QNetworkAccessManager>(); });
+    r.registerLazySingleton<ErrorReporter>(
+        [] { return std::make_shared<ErrorReporter>(service<QNetworkAccessManager>()); });
     r.registerFactory<WrapperPlatform>([] { return std::make_shared<WrapperPlatform>(); });
     r.registerFactory<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
     r.registerFactoryParam<UtilsTimer, std::chrono::milliseconds, UtilsTimer::Callback>(

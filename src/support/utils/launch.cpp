@@ -1,5 +1,7 @@
 #include "launch.h"
 
+#include "support/app/registry.h"
+#include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/logger_extension.h"
 
 namespace {
@@ -9,6 +11,8 @@ QCoro::Task<> guarded(QCoro::Task<> task)
         co_await std::move(task);
     } catch (const std::exception &e) {
         logE(QStringLiteral("Unhandled error: ") + errorText(e) + QLatin1Char('\n'));
+        if (Registry::current().isRegistered<ErrorReporter>())
+            service<ErrorReporter>().captureException(e);
     } catch (...) {
         logE(QStringLiteral("Unhandled error: unknown exception\n"));
     }
