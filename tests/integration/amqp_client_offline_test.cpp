@@ -178,3 +178,26 @@ INSTANTIATE_TEST_SUITE_P(Peers, AmqpClientConnectingTest,
                                         ? std::string("silentPeer")
                                         : std::string("pauseBetweenAttempts");
                          });
+
+class AmqpClientOfflineTest : public RegistryTest
+{};
+
+TEST_F(AmqpClientOfflineTest, ClientMayBeDestroyedFromItsOwnErrorHandler)
+{
+    StubBroker broker(StubBroker::Behaviour::Refuse);
+    AmqpTimings timings = quickTimings();
+    timings.connectionAttempts = 1;
+    auto client = std::make_unique<AmqpClient>(stubSettings(broker.port()), timings);
+    int handled = 0;
+    QObject::connect(client.get(), &AmqpClient::connectionError, client.get(), [&] {
+        ++handled;
+        client.reset();
+    });
+
+    client->open();
+
+    ASSERT_TRUE(waitFor([&] { return handled == 1; }));
+    QTest::qWait(100);
+    EXPECT_EQ(handled, 1);
+    EXPECT_FALSE(client);
+}

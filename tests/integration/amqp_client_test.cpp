@@ -38,7 +38,8 @@ TEST_F(AmqpClientTest, DeliversEveryMessageInOrderAsBytesOnTheUiThread)
     AmqpClient client(clientSettings(queue), quickTimings());
     AmqpClientSignals events(client);
     QObject::connect(&client, &AmqpClient::delivered, &client, [&allOnUiThread] {
-        allOnUiThread = allOnUiThread && QThread::currentThread() == qApp->thread();
+        allOnUiThread =
+            allOnUiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
     });
     ASSERT_NO_FATAL_FAILURE(startConsuming(client, events));
 
@@ -207,6 +208,27 @@ TEST_F(AmqpClientTest, CloseWhileConsumingLeavesTheBrokerAndEmitsNothingMore)
     const QFuture<void> late = client.declareQueue();
     ASSERT_TRUE(settles(late));
     EXPECT_EQ(failureOf(late)->kind(), AmqpException::Kind::Closed);
+}
+
+TEST_F(AmqpClientTest, ClientMayBeDestroyedFromItsOwnDeliveryHandler)
+{
+    const QString queue = makeQueue();
+    for (int i = 0; i < 50; ++i)
+        admin->publish(queue, QByteArray::number(i));
+    auto client = std::make_unique<AmqpClient>(clientSettings(queue), quickTimings());
+    int handled = 0;
+    QObject::connect(client.get(), &AmqpClient::delivered, client.get(), [&] {
+        ++handled;
+        client.reset();
+    });
+    client->open();
+    const QFuture<void> consume = client->consume();
+
+    ASSERT_TRUE(waitFor([&] { return handled == 1; }));
+    QTest::qWait(200);
+    EXPECT_EQ(handled, 1);
+    ASSERT_TRUE(settles(consume));
+    ASSERT_TRUE(waitFor([&] { return admin->consumerCount(queue) == 0; }));
 }
 
 TEST_F(AmqpClientTest, DestroyAtAnyPointOfConnectingIsPromptAndSafe)

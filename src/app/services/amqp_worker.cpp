@@ -6,16 +6,38 @@
 #include <winsock2.h>
 #else
 #include <sys/socket.h>
+#include <unistd.h>
 #endif
 
 namespace {
 
-void shutdownSocket(int descriptor)
+// The abort handle is a duplicate of the library's descriptor where the platform allows: the
+// library closes its own descriptor on some failures, and a number reused meanwhile by another
+// thread must never be shut down.
+int holdSocket(int descriptor)
 {
 #ifdef _WIN32
-    ::shutdown(SOCKET(descriptor), SD_BOTH);
+    return descriptor;
 #else
-    ::shutdown(descriptor, SHUT_RDWR);
+    return ::dup(descriptor);
+#endif
+}
+
+void releaseSocket(int handle)
+{
+#ifdef _WIN32
+    Q_UNUSED(handle);
+#else
+    ::close(handle);
+#endif
+}
+
+void shutdownSocket(int handle)
+{
+#ifdef _WIN32
+    ::shutdown(SOCKET(handle), SD_BOTH);
+#else
+    ::shutdown(handle, SHUT_RDWR);
 #endif
 }
 
@@ -63,8 +85,8 @@ void AmqpWorker::abort()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
         m_aborting = true;
-        if (m_socketDescriptor >= 0)
-            shutdownSocket(m_socketDescriptor);
+        if (m_abortHandle >= 0)
+            shutdownSocket(m_abortHandle);
     }
     m_wake.notify_all();
 }
@@ -200,10 +222,12 @@ bool AmqpWorker::pauseUnlessStopping(std::chrono::milliseconds pause)
 void AmqpWorker::setSocketDescriptor(int descriptor)
 {
     std::lock_guard lock(m_mutex);
-    m_socketDescriptor = descriptor;
+    if (m_abortHandle >= 0)
+        releaseSocket(m_abortHandle);
+    m_abortHandle = descriptor >= 0 ? holdSocket(descriptor) : -1;
     // An abort that came before the descriptor was known still cuts the socket.
-    if (m_aborting && descriptor >= 0)
-        shutdownSocket(descriptor);
+    if (m_aborting && m_abortHandle >= 0)
+        shutdownSocket(m_abortHandle);
 }
 
 void AmqpWorker::endRequests(const AmqpException &reason)

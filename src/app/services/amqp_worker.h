@@ -64,6 +64,7 @@ private:
     bool isAborting() const;
     // Waits for the pause or a stop; true when stopping.
     bool pauseUnlessStopping(std::chrono::milliseconds pause);
+    // Keeps what abort() needs to cut the connection's socket; -1 forgets it.
     void setSocketDescriptor(int descriptor);
     // Fails the waiting requests and every later one with `reason`.
     void endRequests(const AmqpException &reason);
@@ -78,5 +79,5 @@ private:
     bool m_aborting = false;
     bool m_ended = false;
     AmqpException m_endReason;
-    int m_socketDescriptor = -1;
+    int m_abortHandle = -1;
 };
