@@ -1,0 +1,264 @@
+#include "amqp_connection.h"
+
+#include <amqp.h>
+#include <amqp_tcp_socket.h>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <sys/time.h>
+#endif
+
+namespace {
+
+constexpr amqp_channel_t kChannel = 1;
+
+timeval toTimeval(std::chrono::milliseconds duration)
+{
+    timeval value{};
+    value.tv_sec = decltype(value.tv_sec)(duration.count() / 1000);
+    value.tv_usec = decltype(value.tv_usec)((duration.count() % 1000) * 1000);
+    return value;
+}
+
+amqp_bytes_t bytesOf(const QByteArray &data)
+{
+    return amqp_bytes_t{size_t(data.size()), const_cast<char *>(data.constData())};
+}
+
+QString textOf(amqp_bytes_t bytes)
+{
+    return QString::fromUtf8(static_cast<const char *>(bytes.bytes), qsizetype(bytes.len));
+}
+
+AmqpException libraryFailure(int status)
+{
+    return AmqpException(AmqpException::Kind::Connection, 0,
+                         QString::fromUtf8(amqp_error_string2(status)));
+}
+
+amqp_field_value_t booleanValue(bool value)
+{
+    amqp_field_value_t field{};
+    field.kind = AMQP_FIELD_KIND_BOOLEAN;
+    field.value.boolean = value;
+    return field;
+}
+
+} // namespace
+
+AmqpConnection::AmqpConnection()
+    : m_state(amqp_new_connection())
+{}
+
+AmqpConnection::~AmqpConnection()
+{
+    amqp_destroy_connection(m_state);
+}
+
+void AmqpConnection::connectSocket(const AmqpConnectionSettings &settings,
+                                   const AmqpTimings &timings)
+{
+    if (!m_state)
+        throw libraryFailure(AMQP_STATUS_NO_MEMORY);
+    amqp_socket_t *socket = amqp_tcp_socket_new(m_state);
+    if (!socket)
+        throw libraryFailure(AMQP_STATUS_NO_MEMORY);
+    const timeval socketTimeout = toTimeval(timings.socketTimeout);
+    const QByteArray host = settings.host.toUtf8();
+    if (const int status =
+            amqp_socket_open_noblock(socket, host.constData(), settings.port, &socketTimeout);
+        status != AMQP_STATUS_OK) {
+        throw libraryFailure(status);
+    }
+}
+
+void AmqpConnection::login(const AmqpConnectionSettings &settings, const AmqpTimings &timings)
+{
+    const timeval socketTimeout = toTimeval(timings.socketTimeout);
+    amqp_set_handshake_timeout(m_state, &socketTimeout);
+    setRpcTimeout(timings.socketTimeout);
+
+    // Without consumer_cancel_notify the broker drops a consumer of a deleted queue silently;
+    // authentication_failure_close makes a refused login a 403 instead of a bare socket close.
+    amqp_table_entry_t capabilities[2];
+    capabilities[0].key = amqp_cstring_bytes("consumer_cancel_notify");
+    capabilities[0].value = booleanValue(true);
+    capabilities[1].key = amqp_cstring_bytes("authentication_failure_close");
+    capabilities[1].value = booleanValue(true);
+    const QByteArray connectionName = settings.connectionName.toUtf8();
+    amqp_table_entry_t properties[2];
+    properties[0].key = amqp_cstring_bytes("connection_name");
+    properties[0].value.kind = AMQP_FIELD_KIND_UTF8;
+    properties[0].value.value.bytes = bytesOf(connectionName);
+    properties[1].key = amqp_cstring_bytes("capabilities");
+    properties[1].value.kind = AMQP_FIELD_KIND_TABLE;
+    properties[1].value.value.table = amqp_table_t{2, capabilities};
+    const amqp_table_t clientProperties{2, properties};
+
+    const QByteArray vhost = settings.virtualHost.toUtf8();
+    const QByteArray user = settings.user.toUtf8();
+    const QByteArray password = settings.password.toUtf8();
+    // Channel limit 0 takes the broker's; the frame size is capped at the library's default,
+    // so the broker's smaller value wins in the tuning step.
+    check(amqp_login_with_properties(
+        m_state, vhost.constData(), 0, AMQP_DEFAULT_FRAME_SIZE, int(timings.heartbeat.count()),
+        &clientProperties, AMQP_SASL_METHOD_PLAIN, user.constData(), password.constData()));
+    m_loggedIn = true;
+}
+
+int AmqpConnection::socketDescriptor() const
+{
+    return m_state ? amqp_get_sockfd(m_state) : -1;
+}
+
+void AmqpConnection::openChannel()
+{
+    if (m_channelOpen)
+        return;
+    amqp_channel_open(m_state, kChannel);
+    check(amqp_get_rpc_reply(m_state));
+    m_channelOpen = true;
+}
+
+void AmqpConnection::declareQueuePassive(const QString &queue)
+{
+    openChannel();
+    const QByteArray name = queue.toUtf8();
+    amqp_queue_declare(m_state, kChannel, bytesOf(name), /*passive*/ 1, /*durable*/ 1,
+                       /*exclusive*/ 0, /*auto_delete*/ 0, amqp_empty_table);
+    check(amqp_get_rpc_reply(m_state));
+}
+
+void AmqpConnection::consume(const QString &queue)
+{
+    // A second consumer with the same tag would make the broker close the connection.
+    if (m_consuming)
+        return;
+    openChannel();
+    const QByteArray name = queue.toUtf8();
+    amqp_basic_consume(m_state, kChannel, bytesOf(name), bytesOf(name), /*no_local*/ 0,
+                       /*no_ack*/ 1, /*exclusive*/ 0, amqp_empty_table);
+    check(amqp_get_rpc_reply(m_state));
+    m_consuming = true;
+}
+
+AmqpConnection::Event AmqpConnection::waitEvent(std::chrono::milliseconds timeout)
+{
+    if (!m_consuming)
+        return nextFrame(timeout);
+
+    amqp_maybe_release_buffers(m_state);
+    amqp_envelope_t envelope;
+    const timeval wait = toTimeval(timeout);
+    const amqp_rpc_reply_t reply = amqp_consume_message(m_state, &envelope, &wait, 0);
+    if (reply.reply_type == AMQP_RESPONSE_NORMAL) {
+        Event event;
+        event.type = Event::Type::Delivery;
+        event.body = QByteArray(static_cast<const char *>(envelope.message.body.bytes),
+                                qsizetype(envelope.message.body.len));
+        amqp_destroy_envelope(&envelope);
+        return event;
+    }
+    if (reply.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION) {
+        if (reply.library_error == AMQP_STATUS_TIMEOUT)
+            return {};
+        // Something other than a delivery is waiting: a cancel or a close.
+        if (reply.library_error == AMQP_STATUS_UNEXPECTED_STATE)
+            return nextFrame(timeout);
+    }
+    check(reply);
+    return {};
+}
+
+AmqpConnection::Event AmqpConnection::nextFrame(std::chrono::milliseconds timeout)
+{
+    amqp_frame_t frame;
+    const timeval wait = toTimeval(timeout);
+    const int status = amqp_simple_wait_frame_noblock(m_state, &frame, &wait);
+    if (status == AMQP_STATUS_TIMEOUT)
+        return {};
+    if (status != AMQP_STATUS_OK)
+        throw libraryFailure(status);
+    if (frame.frame_type != AMQP_FRAME_METHOD)
+        return {};
+
+    Event event;
+    switch (frame.payload.method.id) {
+    case AMQP_BASIC_CANCEL_METHOD:
+        m_consuming = false;
+        event.type = Event::Type::ConsumerCancelled;
+        return event;
+    case AMQP_CHANNEL_CLOSE_METHOD:
+    case AMQP_CONNECTION_CLOSE_METHOD: {
+        amqp_rpc_reply_t reply{};
+        reply.reply_type = AMQP_RESPONSE_SERVER_EXCEPTION;
+        reply.reply = frame.payload.method;
+        try {
+            check(reply);
+        } catch (const AmqpException &error) {
+            if (error.kind() != AmqpException::Kind::Channel)
+                throw;
+            event.type = Event::Type::ChannelClosed;
+            event.error = error;
+        }
+        return event;
+    }
+    default:
+        return {};
+    }
+}
+
+void AmqpConnection::check(const amqp_rpc_reply_t &reply)
+{
+    switch (reply.reply_type) {
+    case AMQP_RESPONSE_NORMAL:
+        return;
+    case AMQP_RESPONSE_NONE:
+        throw libraryFailure(AMQP_STATUS_UNEXPECTED_STATE);
+    case AMQP_RESPONSE_LIBRARY_EXCEPTION:
+        throw libraryFailure(reply.library_error);
+    case AMQP_RESPONSE_SERVER_EXCEPTION:
+        break;
+    }
+    // The broker expects its close to be confirmed; a failing confirmation changes nothing.
+    if (reply.reply.id == AMQP_CHANNEL_CLOSE_METHOD) {
+        const auto *close = static_cast<const amqp_channel_close_t *>(reply.reply.decoded);
+        amqp_channel_close_ok_t ok{};
+        amqp_send_method(m_state, kChannel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
+        m_channelOpen = false;
+        m_consuming = false;
+        throw AmqpException(AmqpException::Kind::Channel, close->reply_code,
+                            textOf(close->reply_text));
+    }
+    if (reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
+        const auto *close = static_cast<const amqp_connection_close_t *>(reply.reply.decoded);
+        amqp_connection_close_ok_t ok{};
+        amqp_send_method(m_state, 0, AMQP_CONNECTION_CLOSE_OK_METHOD, &ok);
+        m_loggedIn = false;
+        m_channelOpen = false;
+        m_consuming = false;
+        throw AmqpException(AmqpException::Kind::Connection, close->reply_code,
+                            textOf(close->reply_text));
+    }
+    throw libraryFailure(AMQP_STATUS_UNEXPECTED_STATE);
+}
+
+void AmqpConnection::setRpcTimeout(std::chrono::milliseconds timeout)
+{
+    const timeval value = toTimeval(timeout);
+    amqp_set_rpc_timeout(m_state, &value);
+}
+
+void AmqpConnection::close(std::chrono::milliseconds timeout) noexcept
+{
+    if (!m_loggedIn)
+        return;
+    m_loggedIn = false;
+    setRpcTimeout(timeout);
+    if (m_channelOpen)
+        amqp_channel_close(m_state, kChannel, AMQP_REPLY_SUCCESS);
+    m_channelOpen = false;
+    m_consuming = false;
+    amqp_connection_close(m_state, AMQP_REPLY_SUCCESS);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+
+#include <QByteArray>
+#include <QString>
+
+#include "amqp_connection_settings.h"
+#include "amqp_exception.h"
+#include "amqp_timings.h"
+
+struct amqp_connection_state_t_;
+struct amqp_rpc_reply_t_;
+
+// One rabbitmq-c connection with its single channel. Blocking and not thread-safe: only the
+// client's worker thread touches it. Failures are thrown as AmqpException; a channel closed by
+// the broker is reopened by the next request that needs it.
+class AmqpConnection
+{
+public:
+    // What the broker sent while the worker was waiting.
+    struct Event
+    {
+        enum class Type { None, Delivery, ConsumerCancelled, ChannelClosed };
+        Type type = Type::None;
+        QByteArray body;
+        AmqpException error;
+    };
+
+    AmqpConnection();
+    ~AmqpConnection();
+    AmqpConnection(const AmqpConnection &) = delete;
+    AmqpConnection &operator=(const AmqpConnection &) = delete;
+
+    // TCP connect, then login. A broker that cannot be reached or drops the socket gives
+    // Kind::Connection with reply code 0; a refused login carries the broker's reply code.
+    void connectSocket(const AmqpConnectionSettings &settings, const AmqpTimings &timings);
+    void login(const AmqpConnectionSettings &settings, const AmqpTimings &timings);
+    // The socket descriptor once open, else -1.
+    int socketDescriptor() const;
+    void openChannel();
+    // Passive, durable: the queue must exist; a missing one is a 404 channel error.
+    void declareQueuePassive(const QString &queue);
+    // No-ack consumer tagged with the queue name; nothing happens when already consuming.
+    void consume(const QString &queue);
+    bool isConsuming() const { return m_consuming; }
+    // Waits at most `timeout` for a delivery or a notice from the broker, answering heartbeats
+    // meanwhile. A lost connection or one closed by the broker is thrown.
+    Event waitEvent(std::chrono::milliseconds timeout);
+    // Orderly channel and connection close, bounded by `timeout`; failures are ignored.
+    void close(std::chrono::milliseconds timeout) noexcept;
+
+private:
+    Event nextFrame(std::chrono::milliseconds timeout);
+    // Throws the failure a reply reports, after answering a close from the broker.
+    void check(const amqp_rpc_reply_t_ &reply);
+    void setRpcTimeout(std::chrono::milliseconds timeout);
+
+    amqp_connection_state_t_ *m_state;
+    bool m_loggedIn = false;
+    bool m_channelOpen = false;
+    bool m_consuming = false;
+};

@@ -1,0 +1,244 @@
+#include "amqp_worker.h"
+
+#include "amqp_connection.h"
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The abort handle is a duplicate of the library's descriptor where the platform allows: the
+// library closes its own descriptor on some failures, and a number reused meanwhile by another
+// thread must never be shut down.
+int holdSocket(int descriptor)
+{
+#ifdef _WIN32
+    return descriptor;
+#else
+    return ::dup(descriptor);
+#endif
+}
+
+void releaseSocket(int handle)
+{
+#ifdef _WIN32
+    Q_UNUSED(handle);
+#else
+    ::close(handle);
+#endif
+}
+
+void shutdownSocket(int handle)
+{
+#ifdef _WIN32
+    ::shutdown(SOCKET(handle), SD_BOTH);
+#else
+    ::shutdown(handle, SHUT_RDWR);
+#endif
+}
+
+void fail(QPromise<void> &promise, const AmqpException &error)
+{
+    promise.setException(std::make_exception_ptr(error));
+    promise.finish();
+}
+
+} // namespace
+
+AmqpWorker::AmqpWorker(AmqpConnectionSettings settings, AmqpTimings timings)
+    : m_settings(std::move(settings))
+    , m_timings(timings)
+{}
+
+QFuture<void> AmqpWorker::enqueue(Request request)
+{
+    QPromise<void> promise;
+    promise.start();
+    QFuture<void> future = promise.future();
+    std::unique_lock lock(m_mutex);
+    if (m_ended) {
+        const AmqpException reason = m_endReason;
+        lock.unlock();
+        fail(promise, reason);
+        return future;
+    }
+    m_requests.push_back(PendingRequest{request, std::move(promise)});
+    return future;
+}
+
+void AmqpWorker::requestStop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+}
+
+void AmqpWorker::abort()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_aborting = true;
+        if (m_abortHandle >= 0)
+            shutdownSocket(m_abortHandle);
+    }
+    m_wake.notify_all();
+}
+
+void AmqpWorker::run()
+{
+    AmqpException endReason;
+    std::unique_ptr<AmqpConnection> connection;
+    try {
+        connection = connectWithRetries();
+        if (connection) {
+            if (!isStopping())
+                Q_EMIT connected();
+            serve(*connection);
+            if (!isAborting())
+                connection->close(m_timings.closeTimeout);
+        }
+    } catch (const AmqpException &error) {
+        if (!isStopping()) {
+            endReason = error;
+            Q_EMIT connectionError(error);
+        }
+    } catch (const std::exception &error) {
+        if (!isStopping()) {
+            endReason =
+                AmqpException(AmqpException::Kind::Connection, 0, QString::fromUtf8(error.what()));
+            Q_EMIT connectionError(endReason);
+        }
+    }
+    setSocketDescriptor(-1);
+    connection.reset();
+    endRequests(endReason);
+}
+
+std::unique_ptr<AmqpConnection> AmqpWorker::connectWithRetries()
+{
+    for (int attempt = 1;; ++attempt) {
+        auto connection = std::make_unique<AmqpConnection>();
+        try {
+            connection->connectSocket(m_settings, m_timings);
+            setSocketDescriptor(connection->socketDescriptor());
+            connection->login(m_settings, m_timings);
+            connection->openChannel();
+            return connection;
+        } catch (const AmqpException &error) {
+            setSocketDescriptor(-1);
+            if (isStopping())
+                return nullptr;
+            // A broker that answered and refused will refuse again.
+            if (error.replyCode() != 0)
+                throw;
+            if (attempt >= m_timings.connectionAttempts)
+                throw AmqpException(AmqpException::Kind::ConnectionFailed, 0, error.text());
+        }
+        if (pauseUnlessStopping(m_timings.attemptDelay))
+            return nullptr;
+    }
+}
+
+void AmqpWorker::serve(AmqpConnection &connection)
+{
+    while (!isStopping()) {
+        runRequests(connection);
+        const bool wasConsuming = connection.isConsuming();
+        const AmqpConnection::Event event = connection.waitEvent(m_timings.pollInterval);
+        if (isStopping())
+            return;
+        switch (event.type) {
+        case AmqpConnection::Event::Type::None:
+            break;
+        case AmqpConnection::Event::Type::Delivery:
+            Q_EMIT delivered(event.body);
+            break;
+        case AmqpConnection::Event::Type::ConsumerCancelled:
+            Q_EMIT streamEnded();
+            break;
+        case AmqpConnection::Event::Type::ChannelClosed:
+            if (wasConsuming)
+                Q_EMIT streamError(event.error);
+            break;
+        }
+    }
+}
+
+void AmqpWorker::runRequests(AmqpConnection &connection)
+{
+    for (;;) {
+        PendingRequest pending;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping || m_requests.empty())
+                return;
+            pending = std::move(m_requests.front());
+            m_requests.pop_front();
+        }
+        try {
+            switch (pending.request) {
+            case Request::DeclareQueue:
+                connection.declareQueuePassive(m_settings.queue);
+                break;
+            case Request::Consume:
+                connection.consume(m_settings.queue);
+                break;
+            }
+            pending.promise.finish();
+        } catch (const AmqpException &error) {
+            fail(pending.promise, error);
+            // A channel error leaves the connection usable; anything else ends it.
+            if (error.kind() != AmqpException::Kind::Channel)
+                throw;
+        }
+    }
+}
+
+bool AmqpWorker::isStopping() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stopping;
+}
+
+bool AmqpWorker::isAborting() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_aborting;
+}
+
+bool AmqpWorker::pauseUnlessStopping(std::chrono::milliseconds pause)
+{
+    std::unique_lock lock(m_mutex);
+    return m_wake.wait_for(lock, pause, [this] { return m_stopping; });
+}
+
+void AmqpWorker::setSocketDescriptor(int descriptor)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_abortHandle >= 0)
+        releaseSocket(m_abortHandle);
+    m_abortHandle = descriptor >= 0 ? holdSocket(descriptor) : -1;
+    // An abort that came before the descriptor was known still cuts the socket.
+    if (m_aborting && m_abortHandle >= 0)
+        shutdownSocket(m_abortHandle);
+}
+
+void AmqpWorker::endRequests(const AmqpException &reason)
+{
+    std::deque<PendingRequest> requests;
+    {
+        std::lock_guard lock(m_mutex);
+        m_ended = true;
+        m_endReason = reason;
+        requests.swap(m_requests);
+    }
+    for (PendingRequest &pending : requests)
+        fail(pending.promise, reason);
+}
