@@ -16,6 +16,7 @@
 #include "support/tools/tools_navigator.h"
 #include "support/tools/tools_progress_indicator.h"
 #include "support/tools/tools_storage.h"
+#include "support/utils/clock.h"
 #include "support/utils/utils_timer.h"
 #include "support/wrappers/wrapper_package_info.h"
 #include "support/wrappers/wrapper_platform.h"
@@ -23,6 +24,7 @@
 void setupSupportDI(LogOutputs additionalOutputs)
 {
     Registry &r = Registry::current();
+    r.registerLazySingleton<Clock>([] { return std::make_shared<Clock>(); });
     r.registerLazySingleton<ToolsStorage>([] { return std::make_shared<ToolsStorage>(); });
     r.registerLazySingleton<ToolsFlushbar>([] { return std::make_shared<ToolsFlushbar>(); });
     r.registerLazySingleton<NavigatorKey>([] { return std::make_shared<NavigatorKey>(); });
