@@ -9,8 +9,8 @@ class Localization : public JsonSerializableModel
 {
 public:
     QString name;
-    // Always ends with "/" (an empty URL becomes "/").
-    QString serverUrl = QStringLiteral("/");
+    // Read ones always end with "/" (an empty URL becomes "/").
+    QString serverUrl;
     DesignConfig designConfig;
     std::vector<QString> associatedDomains;
     std::vector<Brand> brands;

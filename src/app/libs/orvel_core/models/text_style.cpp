@@ -90,3 +90,8 @@ TextStyle TextStyle::withFontSize(double size) const
     copy.fontSize = size;
     return copy;
 }
+
+TextStyle TextStyle::scaledBy(double fontScale) const
+{
+    return withFontSize(fontSize.value_or(kDefaultFontSize) * fontScale);
+}

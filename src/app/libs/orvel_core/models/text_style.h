@@ -42,6 +42,8 @@ public:
     // The last variation on the axis wins.
     std::optional<double> variation(const QString &axis) const;
     TextStyle withFontSize(double size) const;
+    // The size (14 when none) times the font scale.
+    TextStyle scaledBy(double fontScale) const;
 
     bool operator==(const TextStyle &) const = default;
 };

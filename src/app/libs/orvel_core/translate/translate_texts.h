@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The texts of the AppTranslates keys as QML reads them, by key name:
+// `Translate.texts.text("orderTitle")`. Bindings that read `Translate.texts` are re-evaluated
+// when the build configuration or the design (capitals) changes.
+class TranslateTexts
+{
+    Q_GADGET
+
+public:
+    Q_INVOKABLE QString text(const QString &key) const;
+    // In capitals unless the design says "caps" is off.
+    Q_INVOKABLE QString upper(const QString &key) const;
+    Q_INVOKABLE QString pluralBonus(qint64 count) const;
+};
