@@ -58,8 +58,7 @@ void DesignTest::SetUp()
         {QStringLiteral("config_backend/url"),
          QStringLiteral("https://config.example.test/api/v01/config-app/0000/")},
         {QStringLiteral("config_backend/secret"), QStringLiteral("Api-Key built-in-secret")},
-        {QStringLiteral("config_backend/dev_base_url"),
-         QStringLiteral("https://dev.example.test")},
+        {QStringLiteral("config_backend/dev_base_url"), QStringLiteral("https://dev.example.test")},
     })));
     credentials = std::make_shared<FakeCredentialStore>();
     r.unregister<ToolsCredentialStore>();

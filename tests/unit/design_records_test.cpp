@@ -40,15 +40,14 @@ TEST_P(ColorForm, ReadsAlphaFirstAndWritesEightLowerCaseDigits)
     EXPECT_EQ(color->toText(), QString::fromLatin1(GetParam().written));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ColorForm,
-    ::testing::Values(ColorCase{"ff0000", 0xFFFF0000, "#ffff0000"},
-                      ColorCase{"#ff0000", 0xFFFF0000, "#ffff0000"},
-                      ColorCase{"#80ff0000", 0x80FF0000, "#80ff0000"},
-                      ColorCase{"80ff0000", 0x80FF0000, "#80ff0000"},
-                      // Four characters get no alpha: fully transparent.
-                      ColorCase{"#fff", 0x00000FFF, "#00000fff"},
-                      ColorCase{"#FFFFFF", 0xFFFFFFFF, "#ffffffff"}));
+INSTANTIATE_TEST_SUITE_P(Texts, ColorForm,
+                         ::testing::Values(ColorCase{"ff0000", 0xFFFF0000, "#ffff0000"},
+                                           ColorCase{"#ff0000", 0xFFFF0000, "#ffff0000"},
+                                           ColorCase{"#80ff0000", 0x80FF0000, "#80ff0000"},
+                                           ColorCase{"80ff0000", 0x80FF0000, "#80ff0000"},
+                                           // Four characters get no alpha: fully transparent.
+                                           ColorCase{"#fff", 0x00000FFF, "#00000fff"},
+                                           ColorCase{"#FFFFFF", 0xFFFFFFFF, "#ffffffff"}));
 
 TEST(ColorFormErrors, NonHexadecimalOrNonTextFails)
 {
@@ -102,7 +101,8 @@ TEST(TextStyleForm, CleansFamilyPathsAndNeedsTheFamily)
     EXPECT_THROW(TextStyle::fromJson(parse(R"({"size": 12})")), JsonFormatError);
     EXPECT_THROW(TextStyle::fromJson(parse(R"({"font_family": 5})")), JsonFormatError);
     // Spacing without a size cannot become pixels and is written as null.
-    const TextStyle noSize = TextStyle::fromJson(parse(R"({"letter_spacing": 3, "font_family": "A"})"));
+    const TextStyle noSize =
+        TextStyle::fromJson(parse(R"({"letter_spacing": 3, "font_family": "A"})"));
     EXPECT_FALSE(noSize.letterSpacing);
     EXPECT_TRUE(noSize.toJson()["letter_spacing"].is_null());
 }
@@ -201,7 +201,8 @@ TEST(StyleRecords, PlainConstructorsHoldTheDefaultTables)
 TEST(StyleRecords, FromOptionalOfEmptyGivesTheDefaultsAndEmptyLanguages)
 {
     const DesignConfigBasic base;
-    const DesignConfigBasic full = DesignConfigBasic::fromOptional(DesignConfigBasicOptional(), base);
+    const DesignConfigBasic full =
+        DesignConfigBasic::fromOptional(DesignConfigBasicOptional(), base);
     Json written = full.toJson();
     EXPECT_EQ(written["languages"].dump(), "{}");
     written.erase("languages");
@@ -249,15 +250,15 @@ TEST_P(StylePresets, LightAndDarkPresetsFillEveryKey)
         check(DesignConfigModernOptional::light(), DesignConfigModernOptional::dark());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, StylePresets,
-    ::testing::Values(PresetCase{"basic", "basic_1", 0xFFF8F8F8, 0xFF202020},
-                      PresetCase{"basic", "general", 0xFFFF1E1E, 0xFFFF4040},
-                      PresetCase{"basic", "success", 0xFF42AF00, 0xFF43AF00},
-                      PresetCase{"classic", "superdark", 0xFFD8D8D8, 0xFF303030},
-                      PresetCase{"classic", "process", 0xFFCD9800, 0xFFFFDC60},
-                      PresetCase{"modern", "general", 0xFFFF6060, 0xFF490606},
-                      PresetCase{"modern", "hint", 0xFFFFF1DC, 0xFF981F1F}));
+INSTANTIATE_TEST_SUITE_P(Tables, StylePresets,
+                         ::testing::Values(PresetCase{"basic", "basic_1", 0xFFF8F8F8, 0xFF202020},
+                                           PresetCase{"basic", "general", 0xFFFF1E1E, 0xFFFF4040},
+                                           PresetCase{"basic", "success", 0xFF42AF00, 0xFF43AF00},
+                                           PresetCase{"classic", "superdark", 0xFFD8D8D8,
+                                                      0xFF303030},
+                                           PresetCase{"classic", "process", 0xFFCD9800, 0xFFFFDC60},
+                                           PresetCase{"modern", "general", 0xFFFF6060, 0xFF490606},
+                                           PresetCase{"modern", "hint", 0xFFFFF1DC, 0xFF981F1F}));
 
 TEST(StyleRecords, ColorStyleOverlayTakesOnlyKeysTheStyleKnows)
 {
