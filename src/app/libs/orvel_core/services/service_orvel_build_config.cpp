@@ -1,7 +1,6 @@
 #include "service_orvel_build_config.h"
 
 #include <memory>
-#include <stdexcept>
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -20,19 +19,6 @@
 #include "support/utils/app_builder_exception.h"
 
 namespace {
-
-// The step of the backend load that failed, for its log line.
-class BackEndStepError : public std::runtime_error
-{
-public:
-    BackEndStepError(const QString &step, const std::exception &cause)
-        : std::runtime_error(cause.what())
-        , step(step)
-        , cause(errorText(cause))
-    {}
-    QString step;
-    QString cause;
-};
 
 QString upgradedToHttps(QString url)
 {
@@ -54,7 +40,8 @@ QCoro::Task<> ServiceOrvelBuildConfig::init()
         co_return;
     }
     logI(QStringLiteral("релизный режим"));
-    if (!co_await initFromFile()) {
+    const bool loaded = co_await initFromFile();
+    if (!loaded) {
         // Readers of the configuration then see all defaults instead of nothing at all.
         logI(QStringLiteral("пустой конфиг"));
         setBuildConfig(BuildConfig());
@@ -80,29 +67,28 @@ QCoro::Task<bool> ServiceOrvelBuildConfig::initFromFile()
 QCoro::Task<> ServiceOrvelBuildConfig::initDev()
 {
     logI(QStringLiteral("вызван"));
+    QString step;
+    std::optional<QString> failure;
     try {
-        co_await _initFromBackEnd();
-    } catch (const BackEndStepError &e) {
-        logE(QStringLiteral("Ошибка загрузки, подстановка тестового конфига (in %1)").arg(e.step),
-             e.cause);
+        co_await _initFromBackEnd(step);
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    if (failure) {
+        logE(QStringLiteral("Ошибка загрузки, подстановка тестового конфига (in %1)").arg(step),
+             *failure);
         setBuildConfig(debugConfig());
     }
 }
 
-QCoro::Task<> ServiceOrvelBuildConfig::_initFromBackEnd()
+QCoro::Task<> ServiceOrvelBuildConfig::_initFromBackEnd(QString &step)
 {
     logI(QStringLiteral("вызван"));
-    try {
-        setBuildConfig(co_await fetchFromBackEnd(m_debugSecret, m_debugUrl));
-    } catch (const std::exception &e) {
-        throw BackEndStepError(QStringLiteral("fetchFromBackEnd"), e);
-    }
+    step = QStringLiteral("fetchFromBackEnd");
+    setBuildConfig(co_await fetchFromBackEnd(m_debugSecret, m_debugUrl));
     logI(QStringLiteral("Загрузка шрифтов"));
-    try {
-        co_await setupFonts(m_debugSecret, m_debugUrl);
-    } catch (const std::exception &e) {
-        throw BackEndStepError(QStringLiteral("setupFonts"), e);
-    }
+    step = QStringLiteral("setupFonts");
+    co_await setupFonts(m_debugSecret, m_debugUrl);
     logI(QStringLiteral("завершен"));
 }
 

@@ -62,7 +62,8 @@ public:
     QCoro::Task<std::optional<QString>> storedDebugSecret() const;
 
 private:
-    QCoro::Task<> _initFromBackEnd();
+    // `step` names the part that runs, for the failure log line.
+    QCoro::Task<> _initFromBackEnd(QString &step);
     QCoro::Task<QByteArray> get(QString secret, QString url);
 
     std::optional<BuildConfig> m_buildConfig;
