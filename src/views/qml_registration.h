@@ -86,11 +86,12 @@ public:
     }
 };
 
+// Named apart from Qt Quick's own Translate transform, which would hide it.
 struct TranslateForeign
 {
     Q_GADGET
     QML_FOREIGN(Translate)
-    QML_NAMED_ELEMENT(Translate)
+    QML_NAMED_ELEMENT(Translations)
     QML_SINGLETON
 public:
     static Translate *create(QQmlEngine *, QJSEngine *)

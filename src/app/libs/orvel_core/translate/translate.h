@@ -23,7 +23,7 @@ public:
     QCoro::Task<> init();
     std::optional<QString> getTranslate(const QString &key) const;
     const QString &languageCode() const { return m_languageCode; }
-    TranslateTexts texts() const { return {}; }
+    TranslateTexts texts() const { return {m_languageCode}; }
 
 Q_SIGNALS:
     // The texts may have changed: after init and on every design update.
