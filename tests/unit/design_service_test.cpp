@@ -233,6 +233,9 @@ TEST_F(DesignServiceTest, TokensPickTheActiveStylesMemberAndScaleTheText)
     EXPECT_EQ(tokens.configColor(QStringLiteral("preloaderTone"), Qt::red).rgba(), 0x80102030u);
     EXPECT_EQ(tokens.configColor(QStringLiteral("heartIconColor"), Qt::red), QColor(Qt::red));
     EXPECT_EQ(tokens.configNumber(QStringLiteral("roundedCard"), 15), 15);
+    EXPECT_EQ(tokens.configText(QStringLiteral("preset"), QString()), QStringLiteral("classic"));
+    EXPECT_EQ(tokens.configText(QStringLiteral("dishPlaceholder"), QStringLiteral("none")),
+              QStringLiteral("none"));
 }
 
 TEST_F(DesignServiceTest, ViewsAreToldOnDesignUpdatesAndNewScales)

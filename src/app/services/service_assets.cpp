@@ -91,3 +91,8 @@ QString ServiceAssets::assetUrl(const QString &key) const
 {
     return service<AppAssets>().url(key);
 }
+
+QString ServiceAssets::designImage(const QString &value) const
+{
+    return service<ServiceOrvelBuildConfig>().designImage(value);
+}

@@ -30,6 +30,9 @@ public:
     QString designedAssetUrl() const;
     // The address of a packaged asset for QML ("assets/icons/close.32.svg" -> qrc URL).
     Q_INVOKABLE QString assetUrl(const QString &key) const;
+    // The address of an image a design key names ("dishPlaceholder"...): from the configuration
+    // backend while its configuration is in use, else the packaged image of that name.
+    Q_INVOKABLE QString designImage(const QString &value) const;
 
 Q_SIGNALS:
     void designedAssetChanged();

@@ -77,3 +77,9 @@ qreal DesignTokens::configNumber(const QString &member, qreal fallback) const
     return (m_snapshot ? configField<double>(m_snapshot->config, member) : std::nullopt)
         .value_or(fallback);
 }
+
+QString DesignTokens::configText(const QString &member, const QString &fallback) const
+{
+    return (m_snapshot ? configField<QString>(m_snapshot->config, member) : std::nullopt)
+        .value_or(fallback);
+}

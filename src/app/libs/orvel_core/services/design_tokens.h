@@ -46,6 +46,9 @@ public:
     // A number of the design configuration ("buttonBorderRadius", "roundedCard"...), or
     // `fallback` when it is not set.
     Q_INVOKABLE qreal configNumber(const QString &member, qreal fallback) const;
+    // A text of the design configuration ("dishPlaceholder", "backgroundDish"...), or
+    // `fallback` when it is not set.
+    Q_INVOKABLE QString configText(const QString &member, const QString &fallback) const;
 
 private:
     const QString &pick(const QString &basic, const QString &classic, const QString &modern) const;

@@ -146,6 +146,8 @@ void ServiceOrvelBuildConfig::resetDebugSource()
     const DeploymentSettings &deployment = service<Config>().deployment();
     m_debugUrl = deployment.value(DeploymentSettings::configBackendUrl);
     m_debugSecret = deployment.value(DeploymentSettings::configBackendSecret);
+    if (m_debugUrl.isEmpty())
+        logI(QStringLiteral("config_backend/url не задан: загрузка конфига с бэкенда недоступна"));
 }
 
 const BuildConfig &ServiceOrvelBuildConfig::debugConfig() const

@@ -51,6 +51,15 @@ const Json &member(const Json &json, const char *key, bool (Json::*is)() const n
     return *it;
 }
 
+// The packaged font manifest: a list of {"family": ..., "fonts": [{"asset": ...}]}.
+Json readManifest(const AppAssets &assets)
+{
+    const Json manifest = Json::parse(assets.readText(AppAssets::fontManifest).toStdString());
+    if (!manifest.is_array())
+        DesignJson::typeError("FontManifest.json", "list", manifest);
+    return manifest;
+}
+
 // The logging functions stop at info; a missing font is a warning.
 void warn(const QString &message)
 {
@@ -83,8 +92,7 @@ FontsLoader::FontsLoader(Engine engine)
 void FontsLoader::registerPackagedFonts()
 {
     const AppAssets &assets = service<AppAssets>();
-    const Json manifest = Json::parse(assets.readText(AppAssets::fontManifest).toStdString());
-    for (const Json &entry : manifest) {
+    for (const Json &entry : readManifest(assets)) {
         for (const Json &font : entry.value("fonts", Json::array())) {
             const QString key = QString::fromStdString(font.value("asset", std::string()));
             if (const auto bytes = assets.readBytes(key); !bytes || m_engine.add(*bytes).isEmpty())
@@ -111,9 +119,9 @@ QCoro::Task<> FontsLoader::loadFonts(BuildConfig buildConfig)
     logI(QStringLiteral("Founded fonts {%1}").arg(families.join(QStringLiteral(", "))));
 
     const AppAssets &assets = service<AppAssets>();
-    QStringList fontAssets =
+    const QStringList fontAssets =
         assets.keys().filter(QRegularExpression(QStringLiteral("^assets/fonts")));
-    const Json manifest = Json::parse(assets.readText(AppAssets::fontManifest).toStdString());
+    const Json manifest = readManifest(assets);
     const QString documents = documentsDir();
     const QStringList localFiles = localFontFiles(documents);
 
