@@ -29,6 +29,11 @@ struct ColorCase
     const char *written;
 };
 
+void PrintTo(const ColorCase &c, std::ostream *out)
+{
+    *out << c.text.dump();
+}
+
 class ColorForm : public ::testing::TestWithParam<ColorCase>
 {};
 
@@ -225,6 +230,11 @@ struct PresetCase
     quint32 light;
     quint32 dark;
 };
+
+void PrintTo(const PresetCase &c, std::ostream *out)
+{
+    *out << c.style << " " << c.key;
+}
 
 class StylePresets : public ::testing::TestWithParam<PresetCase>
 {};

@@ -22,6 +22,11 @@ struct ScaleCase
     bool wide;
 };
 
+void PrintTo(const ScaleCase &c, std::ostream *out)
+{
+    *out << c.logical.width() << "x" << c.logical.height() << " ratio " << c.ratio;
+}
+
 class DisplayScaleTable : public RegistryTest, public ::testing::WithParamInterface<ScaleCase>
 {};
 
