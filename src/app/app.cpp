@@ -3,9 +3,14 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 
 #include "app/di.h"
 #include "app/error_hooks.h"
+#include "app/libs/orvel_core/services/service_orvel_build_config.h"
+#include "app/libs/orvel_core/translate/translate.h"
+#include "app/services/service_assets.h"
+#include "app/services/service_display_scale.h"
 #include "configs/config.h"
 #include "support/app/app_support.h"
 #include "support/app/registry.h"
@@ -32,9 +37,11 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     service<ToolsDevice>().lockScreenLandscape();
     service<ToolsDevice>().setStatusBarDark();
     AppSupport::init();
-    // Translation, build configuration, assets, auth, device name, pairing payload, terminal,
-    // context store and health metrics join here, in that order, as they are built.
-    co_return;
+    co_await service<Translate>().init();
+    co_await service<ServiceOrvelBuildConfig>().init();
+    co_await service<ServiceAssets>().init();
+    // Auth, device name, pairing payload, terminal, context store and health metrics join here,
+    // in that order, as they are built.
 }
 
 void App::startErrorReporting()
@@ -55,6 +62,24 @@ void App::instanceApp(QQmlApplicationEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/GuestScreen/Main.qml")));
+    auto *window = engine.rootObjects().isEmpty()
+                       ? nullptr
+                       : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    initDisplayScale(window);
+    if (!window)
+        return;
+    // The root is laid out anew for every new window size; so is the scale.
+    const auto rescale = [window] { initDisplayScale(window); };
+    QObject::connect(window, &QWindow::widthChanged, window, rescale);
+    QObject::connect(window, &QWindow::heightChanged, window, rescale);
+}
+
+void App::initDisplayScale(QQuickWindow *window)
+{
+    std::optional<DisplayMetrics> metrics;
+    if (window)
+        metrics = DisplayMetrics{window->size(), window->devicePixelRatio()};
+    service<ServiceDisplayScale>().init(metrics);
 }
 
 NavigatorKey &App::navigatorKey()

@@ -8,6 +8,7 @@
 class Config;
 class NavigatorKey;
 class QQmlApplicationEngine;
+class QQuickWindow;
 
 // The start-up frame: brings every service up in a fixed order, then mounts the UI.
 class App
@@ -24,4 +25,6 @@ public:
 
 private:
     static void startErrorReporting();
+    // The display scale follows the root window; no window means no mounted root.
+    static void initDisplayScale(QQuickWindow *window);
 };

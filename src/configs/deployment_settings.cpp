@@ -19,6 +19,7 @@ constexpr DeploymentSettings::Key kAllKeys[] = {
     DeploymentSettings::fallbackSettingsPin,
     DeploymentSettings::configBackendUrl,
     DeploymentSettings::configBackendSecret,
+    DeploymentSettings::configBackendDevBaseUrl,
     DeploymentSettings::designMockToken,
 };
 constexpr auto kFileName = "guest-screen.ini";

@@ -29,6 +29,8 @@ public:
     static constexpr Key configBackendUrl{"config_backend/url", "GUEST_SCREEN_CONFIG_BACKEND_URL"};
     static constexpr Key configBackendSecret{"config_backend/secret",
                                              "GUEST_SCREEN_CONFIG_BACKEND_SECRET"};
+    static constexpr Key configBackendDevBaseUrl{"config_backend/dev_base_url",
+                                                 "GUEST_SCREEN_CONFIG_BACKEND_DEV_BASE_URL"};
     static constexpr Key designMockToken{"design_mock/token", "GUEST_SCREEN_DESIGN_MOCK_TOKEN"};
 
     // The file named by GUEST_SCREEN_SETTINGS, else "guest-screen.ini" next to the executable,

@@ -4,6 +4,10 @@
 
 #include <QQmlEngine>
 
+#include "app/libs/orvel_core/services/service_orvel_design.h"
+#include "app/libs/orvel_core/translate/translate.h"
+#include "app/services/service_assets.h"
+#include "app/services/service_display_scale.h"
 #include "support/app/registry.h"
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_flushbar.h"
@@ -53,5 +57,58 @@ public:
     static ToolsProgressIndicator *create(QQmlEngine *, QJSEngine *)
     {
         return registryInstanceForQml<ToolsProgressIndicator>();
+    }
+};
+
+struct ServiceOrvelDesignForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ServiceOrvelDesign)
+    QML_NAMED_ELEMENT(ServiceOrvelDesign)
+    QML_SINGLETON
+public:
+    static ServiceOrvelDesign *create(QQmlEngine *, QJSEngine *)
+    {
+        return registryInstanceForQml<ServiceOrvelDesign>();
+    }
+};
+
+struct ServiceDisplayScaleForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ServiceDisplayScale)
+    QML_NAMED_ELEMENT(ServiceDisplayScale)
+    QML_SINGLETON
+public:
+    static ServiceDisplayScale *create(QQmlEngine *, QJSEngine *)
+    {
+        return registryInstanceForQml<ServiceDisplayScale>();
+    }
+};
+
+// Named apart from Qt Quick's own Translate transform, which would hide it.
+struct TranslateForeign
+{
+    Q_GADGET
+    QML_FOREIGN(Translate)
+    QML_NAMED_ELEMENT(Translations)
+    QML_SINGLETON
+public:
+    static Translate *create(QQmlEngine *, QJSEngine *)
+    {
+        return registryInstanceForQml<Translate>();
+    }
+};
+
+struct ServiceAssetsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ServiceAssets)
+    QML_NAMED_ELEMENT(ServiceAssets)
+    QML_SINGLETON
+public:
+    static ServiceAssets *create(QQmlEngine *, QJSEngine *)
+    {
+        return registryInstanceForQml<ServiceAssets>();
     }
 };

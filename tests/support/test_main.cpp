@@ -5,6 +5,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+// View tests need a GUI application; everything else runs without one.
+#ifdef GS_TEST_GUI_APP
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+using TestApplication = QCoreApplication;
+#endif
+
 // Every test process gets its own home, so documents, settings and caches never touch the
 // developer's real ones.
 int main(int argc, char **argv)
@@ -23,7 +31,14 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", "Europe/Moscow");
 
-    QCoreApplication app(argc, argv);
+#ifdef GS_TEST_GUI_APP
+    // Also when CTest lists the tests, which it does without the tests' environment.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+#endif
+    TestApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("GuestScreenTests"));
     QCoreApplication::setApplicationName(QStringLiteral("guest-screen-tests"));
     QStandardPaths::setTestModeEnabled(true);

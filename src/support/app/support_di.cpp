@@ -10,6 +10,7 @@
 #include "support/libs/logger/logger.h"
 #include "support/libs/logger/support_printer.h"
 #include "support/tools/navigator_key.h"
+#include "support/tools/tools_credential_store.h"
 #include "support/tools/tools_device.h"
 #include "support/tools/tools_event_bus.h"
 #include "support/tools/tools_flushbar.h"
@@ -26,6 +27,8 @@ void setupSupportDI(LogOutputs additionalOutputs)
     Registry &r = Registry::current();
     r.registerLazySingleton<Clock>([] { return std::make_shared<Clock>(); });
     r.registerLazySingleton<ToolsStorage>([] { return std::make_shared<ToolsStorage>(); });
+    r.registerLazySingleton<ToolsCredentialStore>(
+        [] { return std::make_shared<ToolsCredentialStore>(); });
     r.registerLazySingleton<ToolsFlushbar>([] { return std::make_shared<ToolsFlushbar>(); });
     r.registerLazySingleton<NavigatorKey>([] { return std::make_shared<NavigatorKey>(); });
     r.registerLazySingleton<ToolsNavigator>([] { return std::make_shared<ToolsNavigator>(); });

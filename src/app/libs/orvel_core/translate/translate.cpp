@@ -1,0 +1,31 @@
+#include "translate.h"
+
+#include "app/app_assets.h"
+#include "app/libs/orvel_core/models/orvel_events.h"
+#include "support/app/registry.h"
+#include "support/libs/translator/translator_service.h"
+
+Translate::Translate(QString languageCode)
+    : m_languageCode(std::move(languageCode))
+    , m_designUpdates(service<ToolsEventBus>().subscribe<EventDesignUpdate>(
+          [this](const EventDesignUpdate &) { Q_EMIT textsChanged(); }))
+{}
+
+QCoro::Task<> Translate::init()
+{
+    TranslatorService translator(
+        [](const QString &key) { return service<AppAssets>().readText(key); });
+    const ReadTranslateFileResult result = co_await translator.readTranslate();
+    for (const TranslateRow &row : result.rows) {
+        if (const auto text = row.translates.constFind(m_languageCode);
+            text != row.translates.cend())
+            m_table.insert(row.key, *text);
+    }
+    Q_EMIT textsChanged();
+}
+
+std::optional<QString> Translate::getTranslate(const QString &key) const
+{
+    const auto it = m_table.constFind(key);
+    return it == m_table.cend() ? std::nullopt : std::optional<QString>(*it);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include "support/tools/tools_event_bus.h"
+#include "translate_texts.h"
+
+// The translation table, filled at start from the "ru" column of the translation file.
+class Translate : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(TranslateTexts texts READ texts NOTIFY textsChanged)
+
+public:
+    explicit Translate(QString languageCode = QStringLiteral("ru"));
+
+    // Reads the translation file; a missing or undecodable file throws.
+    QCoro::Task<> init();
+    std::optional<QString> getTranslate(const QString &key) const;
+    const QString &languageCode() const { return m_languageCode; }
+    TranslateTexts texts() const { return {m_languageCode}; }
+
+Q_SIGNALS:
+    // The texts may have changed: after init and on every design update.
+    void textsChanged();
+
+private:
+    QString m_languageCode;
+    QHash<QString, QString> m_table;
+    EventBusSubscription m_designUpdates;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The texts of the AppTranslates keys as QML reads them, by key name:
+// `Translations.texts.text("orderTitle")`. Bindings that read `Translations.texts` are re-evaluated
+// when the build configuration or the design (capitals) changes.
+class TranslateTexts
+{
+    Q_GADGET
+    Q_PROPERTY(QString languageCode MEMBER languageCode CONSTANT)
+
+public:
+    QString languageCode;
+
+    Q_INVOKABLE QString text(const QString &key) const;
+    // In capitals unless the design says "caps" is off.
+    Q_INVOKABLE QString upper(const QString &key) const;
+    Q_INVOKABLE QString pluralBonus(qint64 count) const;
+};

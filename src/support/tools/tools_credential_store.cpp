@@ -1,0 +1,84 @@
+#include "tools_credential_store.h"
+
+#include <memory>
+
+#include <qcoro/qcorosignal.h>
+#include <qt6keychain/keychain.h>
+
+#include "support/libs/logger/logger_extension.h"
+
+namespace {
+
+const QString kTag = QStringLiteral("ToolsCredentialStore");
+
+// Runs the job to its end; the job's error tells the outcome.
+QCoro::Task<> run(QKeychain::Job &job)
+{
+    job.setAutoDelete(false);
+    // A plain-text copy in the settings file is exactly what this store exists to avoid.
+    job.setInsecureFallback(false);
+    job.start();
+    co_await qCoro(&job, &QKeychain::Job::finished);
+}
+
+bool isStoreFailure(QKeychain::Error error)
+{
+    return error != QKeychain::NoError && error != QKeychain::EntryNotFound;
+}
+
+} // namespace
+
+ToolsCredentialStore::ToolsCredentialStore(QString serviceName)
+    : m_serviceName(std::move(serviceName))
+{}
+
+void ToolsCredentialStore::useFallback(const QString &reason)
+{
+    if (!m_fallbackActive)
+        TaggedLogger::error(kTag, QStringLiteral("credential store unavailable, secrets are kept "
+                                                 "in memory for this run [%1]")
+                                      .arg(reason));
+    m_fallbackActive = true;
+}
+
+QCoro::Task<std::optional<QString>> ToolsCredentialStore::read(QString key)
+{
+    if (!m_fallbackActive) {
+        auto job = std::make_unique<QKeychain::ReadPasswordJob>(m_serviceName);
+        job->setKey(key);
+        co_await run(*job);
+        if (job->error() == QKeychain::NoError)
+            co_return job->textData();
+        if (job->error() == QKeychain::EntryNotFound)
+            co_return std::nullopt;
+        useFallback(job->errorString());
+    }
+    const auto it = m_memory.constFind(key);
+    co_return it == m_memory.cend() ? std::nullopt : std::optional<QString>(*it);
+}
+
+QCoro::Task<> ToolsCredentialStore::write(QString key, QString value)
+{
+    if (!m_fallbackActive) {
+        auto job = std::make_unique<QKeychain::WritePasswordJob>(m_serviceName);
+        job->setKey(key);
+        job->setTextData(value);
+        co_await run(*job);
+        if (!isStoreFailure(job->error()))
+            co_return;
+        useFallback(job->errorString());
+    }
+    m_memory.insert(key, value);
+}
+
+QCoro::Task<> ToolsCredentialStore::remove(QString key)
+{
+    m_memory.remove(key);
+    if (m_fallbackActive)
+        co_return;
+    auto job = std::make_unique<QKeychain::DeletePasswordJob>(m_serviceName);
+    job->setKey(key);
+    co_await run(*job);
+    if (isStoreFailure(job->error()))
+        useFallback(job->errorString());
+}

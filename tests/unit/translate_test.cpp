@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "app/app_assets.h"
+#include "app/app_translates.h"
+#include "app/libs/orvel_core/services/service_orvel_build_config.h"
+#include "app/libs/orvel_core/translate/translate.h"
+#include "support/design_test.h"
+#include "support/libs/translator/translator_service.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class TranslateTest : public DesignTest
+{
+protected:
+    void initTranslate(const QByteArray &file)
+    {
+        writeAsset(AppAssets::translate, file);
+        bool done = false;
+        auto run = [&]() -> QCoro::Task<> {
+            co_await service<Translate>().init();
+            done = true;
+        };
+        auto task = run();
+        ASSERT_TRUE(done);
+    }
+    void setTexts(const char *textsModel)
+    {
+        service<ServiceOrvelBuildConfig>().setBuildConfig(
+            BuildConfig::fromJson(Json{{"texts_model", Json::parse(textsModel)}}));
+    }
+};
+
+} // namespace
+
+TEST(AppTranslatesKeys, EveryKeyHasAUniqueNameAndADefault)
+{
+    QSet<QString> names;
+    for (const AppTranslates &key : AppTranslates::values()) {
+        EXPECT_FALSE(key.defaultText().isEmpty()) << key.name().toStdString();
+        names.insert(key.name());
+    }
+    EXPECT_EQ(names.size(), AppTranslates::values().size());
+    EXPECT_EQ(AppTranslates::byName(u"orderTitle")->defaultText(), QStringLiteral("Заказ"));
+    EXPECT_FALSE(AppTranslates::byName(u"OrderTitle"));
+    EXPECT_EQ(AppTranslates::connectSuccessMessage.defaultText(),
+              QStringLiteral("Терминал №%s\u2028в ресторане %s"));
+    EXPECT_EQ(AppTranslates::connectConfirmMessage.defaultText(),
+              QStringLiteral("Вы хотите подключить терминал в\u00A0ресторане %s?"));
+}
+
+TEST(Plural, ExplicitZeroOneTwoThenTheRussianRule)
+{
+    const auto form = [](qint64 n) {
+        return AppTranslates::plural(n, QStringLiteral("zero"), QStringLiteral("one"),
+                                     QStringLiteral("two"), QStringLiteral("few"),
+                                     QStringLiteral("many"), QStringLiteral("other"));
+    };
+    const std::pair<qint64, const char *> table[] = {
+        {0, "zero"}, {1, "one"},  {2, "two"},   {3, "few"},    {5, "many"},  {11, "many"},
+        {21, "one"}, {22, "few"}, {25, "many"}, {111, "many"}, {12, "many"}, {104, "few"},
+    };
+    for (const auto &[n, expected] : table)
+        EXPECT_EQ(form(n), QLatin1String(expected)) << n;
+}
+
+TEST_F(TranslateTest, PluralBonusUsesTheKeyTexts)
+{
+    EXPECT_EQ(AppTranslates::pluralBonus(0), QStringLiteral("Баллов"));
+    EXPECT_EQ(AppTranslates::pluralBonus(21), QStringLiteral("Балл"));
+    EXPECT_EQ(AppTranslates::pluralBonus(22), QStringLiteral("Балла"));
+    setTexts(R"({"pluralBonusMany": "очков"})");
+    EXPECT_EQ(AppTranslates::pluralBonus(25), QStringLiteral("очков"));
+}
+
+TEST_F(TranslateTest, LookupGoesBuildConfigThenTranslationFileThenDefault)
+{
+    initTranslate("Ключ\tru\norderTitle\tЗаказ из файла\nalertError\t\n");
+    EXPECT_EQ(AppTranslates::orderTitle.toString(), QStringLiteral("Заказ из файла"));
+    // An empty text of the file still counts.
+    EXPECT_EQ(AppTranslates::alertError.toString(), QString());
+    EXPECT_EQ(AppTranslates::alertRepeat.toString(), QStringLiteral("Повторить"));
+
+    setTexts(R"({"orderTitle": {"ru": "Ваш заказ", "en": "Your order"}, "alertError": ""})");
+    EXPECT_EQ(AppTranslates::orderTitle.toString(), QStringLiteral("Ваш заказ"));
+    // An empty override falls through.
+    EXPECT_EQ(AppTranslates::alertError.toString(), QString());
+    setTexts(R"({"orderTitle": 5})");
+    EXPECT_THROW(AppTranslates::orderTitle.toString(), JsonFormatError);
+}
+
+TEST_F(TranslateTest, EmptyOverrideShowsTheDefault)
+{
+    setTexts(R"({"orderTitle": ""})");
+    EXPECT_EQ(AppTranslates::orderTitle.toString(), QStringLiteral("Заказ"));
+}
+
+TEST_F(TranslateTest, CapitalsUnlessTheDesignTurnsThemOff)
+{
+    EXPECT_EQ(AppTranslates::orderTitle.toUpperCaseIfDefault(), QStringLiteral("ЗАКАЗ"));
+    setBuildDesign(R"({"caps": false})");
+    EXPECT_EQ(AppTranslates::orderTitle.toUpperCaseIfDefault(), QStringLiteral("Заказ"));
+}
+
+TEST_F(TranslateTest, MissingTranslationFileFailsInit)
+{
+    bool failed = false;
+    auto run = [&]() -> QCoro::Task<> {
+        try {
+            co_await service<Translate>().init();
+        } catch (const std::exception &) {
+            failed = true;
+        }
+    };
+    auto task = run();
+    EXPECT_TRUE(failed);
+}
+
+TEST_F(TranslateTest, QmlTextsLookUpByKeyName)
+{
+    initTranslate("Ключ\tru\n");
+    const TranslateTexts texts = service<Translate>().texts();
+    EXPECT_EQ(texts.text(QStringLiteral("orderSummaryTotal")), QStringLiteral("Итого"));
+    EXPECT_EQ(texts.upper(QStringLiteral("orderSummaryTotal")), QStringLiteral("ИТОГО"));
+    EXPECT_EQ(texts.pluralBonus(3), QStringLiteral("Балла"));
+    EXPECT_EQ(texts.text(QStringLiteral("noSuchKey")), QStringLiteral("noSuchKey"));
+}
+
+TEST(TranslationFile, ReadsRowsUnderTheHeaderColumns)
+{
+    const ReadTranslateFileResult result =
+        TranslatorService::parse(QStringLiteral("before\tignored\n"
+                                                "Ключ\t RU \ten\n"
+                                                "greeting\tПривет,\\nмир\r\n"
+                                                "\n"
+                                                "   \t  \n"
+                                                "only\tодин\n"
+                                                " spaced key \tx\ty\n"));
+    EXPECT_TRUE(result.error.isEmpty());
+    ASSERT_EQ(result.rows.size(), 4);
+    EXPECT_EQ(result.rows[0].key, QStringLiteral("before"));
+    EXPECT_TRUE(result.rows[0].translates.isEmpty());
+    EXPECT_EQ(result.rows[1].key, QStringLiteral("greeting"));
+    EXPECT_EQ(result.rows[1].translates.value(QStringLiteral("ru")),
+              QStringLiteral("Привет,\nмир"));
+    EXPECT_EQ(result.rows[1].translates.value(QStringLiteral("en")), QString());
+    EXPECT_TRUE(result.rows[2].translates.contains(QStringLiteral("en")));
+    EXPECT_EQ(result.rows[3].key, QStringLiteral("spacedkey"));
+    EXPECT_EQ(result.rows[3].translates.value(QStringLiteral("en")), QStringLiteral("y"));
+}
+
+TEST(TranslationFile, HeaderOnlyGivesNoRows)
+{
+    EXPECT_TRUE(TranslatorService::parse(QStringLiteral("Ключ\tru\n")).rows.isEmpty());
+    EXPECT_TRUE(TranslatorService::parse(QString()).rows.isEmpty());
+}
