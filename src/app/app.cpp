@@ -5,6 +5,10 @@
 
 #include "app/di.h"
 #include "app/error_hooks.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_device.h"
+#include "app/services/service_payloads.h"
+#include "app/start_payload.h"
 #include "configs/config.h"
 #include "support/app/app_support.h"
 #include "support/app/registry.h"
@@ -15,7 +19,7 @@ QCoro::Task<> App::start(std::shared_ptr<Config> config, QStringList args,
                          QQmlApplicationEngine &engine)
 {
     co_await init(std::move(config));
-    Q_UNUSED(args) // the command-line pairing payload is parsed here once its record exists
+    StartPayload::apply(tryParsePayloadData(args));
     ErrorHooks::installEngineHook(engine);
     instanceApp(engine);
 }
@@ -29,9 +33,19 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     service<ToolsDevice>().lockScreenLandscape();
     service<ToolsDevice>().setStatusBarDark();
     AppSupport::init();
-    // Translation, build configuration, assets, auth, device name, pairing payload, terminal,
-    // context store and health metrics join here, in that order, as they are built.
-    co_return;
+    // Translation, build configuration, assets and auth join here, in that order, as they
+    // are built.
+    service<ServiceDevice>().init();
+    co_await service<ServiceDevice>().getDeviceName();
+    service<ServicePayloads>().init();
+    // The terminal pairing store joins here.
+    service<ServiceAppContext>();
+    // Health metrics and the debug switch join here.
+}
+
+std::optional<PayloadData> App::tryParsePayloadData(const QStringList &args)
+{
+    return StartPayload::tryParse(args);
 }
 
 void App::instanceApp(QQmlApplicationEngine &engine)
