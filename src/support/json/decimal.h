@@ -40,6 +40,7 @@ public:
     // Optional sign, digits with an optional fraction, optional exponent ("12.50", "-0.25",
     // "1.5e3"). Anything else throws DecimalFormatError.
     static Decimal parse(std::string_view text);
+    static Decimal parse(const char *text) { return parse(std::string_view(text)); }
     static Decimal parse(const QString &text);
 
     // Plain text without exponent and without trailing fractional zeros: "12.5", "100",

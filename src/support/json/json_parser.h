@@ -14,7 +14,8 @@
 //   through DecimalConverter is never rounded by binary floating point.
 // - Nesting deeper than kMaxDepth is refused, so that copying, writing and destroying the
 //   value never recurse without bound on hostile input.
-// Malformed text throws nlohmann::ordered_json::parse_error, as nlohmann's parse does.
+// Malformed text throws nlohmann::ordered_json::exception (a parse_error, or out_of_range for
+// a number beyond a double), as nlohmann's parse does.
 class JsonParser
 {
 public:
