@@ -301,6 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"!code!SALE!code! Скидка 10%", 0, "!code!SALE!code! \nСкидка 10%"},
                       NameCase{"Первая/nвторая\\nтретья", 2, "Первая\nвторая"},
                       NameCase{"Одна строка", 3, "Одна строка"}, NameCase{"  \n Текст", 0, "Текст"},
+                      NameCase{"\u00a0\u2003Текст", 0, "Текст"},
                       NameCase{"Текст !code!A!code! внутри", 0, "Текст !code!A!code! внутри"}));
 
 } // namespace

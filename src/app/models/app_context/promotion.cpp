@@ -31,12 +31,14 @@ nlohmann::ordered_json Promotion::toJson() const
 
 QString Promotion::getNameText(int maxLines) const
 {
-    static const QRegularExpression kLeadingBlanks(QStringLiteral("^\\s+"));
     static const QRegularExpression kLeadingCode(QStringLiteral("^(!code!.*!code! )"));
 
     QString text = m_name;
     text.remove(QStringLiteral("!code!!code!"));
-    text.remove(kLeadingBlanks);
+    qsizetype firstVisible = 0;
+    while (firstVisible < text.size() && text.at(firstVisible).isSpace())
+        ++firstVisible;
+    text.remove(0, firstVisible);
     text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     text.replace(QStringLiteral("/n"), QStringLiteral("\n"));
     const QRegularExpressionMatch code = kLeadingCode.match(text);

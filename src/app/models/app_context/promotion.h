@@ -18,8 +18,9 @@ public:
 
     // The name prepared for display, before the rich-text split: empty code pairs removed,
     // leading blanks stripped, written line breaks made real, a leading promo code put on a
-    // line of its own, and only the first `maxLines` lines kept when `maxLines` > 0. The
-    // styled items of the promotion card are cut from this text by the rich-text tools.
+    // line of its own, and only the first `maxLines` lines kept when `maxLines` > 0.
+    // The styled items of the promotion card (getNameTextItems) are cut from this text by the
+    // rich-text tools, which build on these records rather than the other way round.
     QString getNameText(int maxLines) const;
 
     const QString &name() const { return m_name; }
