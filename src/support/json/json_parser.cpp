@@ -74,6 +74,8 @@ bool doubleHoldsText(double value, std::string_view text)
     return canonical(std::string_view(buffer, size_t(end - buffer))) == canonical(text);
 }
 
+// nlohmann's own DOM builder with the two hooks above: exact reals and bounded depth. It lives
+// in nlohmann's detail namespace, which is stable within the packaged 3.11 series.
 class ExactDomBuilder : public nlohmann::detail::json_sax_dom_parser<Json>
 {
 public:
