@@ -9,8 +9,13 @@
 #include "app/error_hooks.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/translate/translate.h"
+#include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
+#include "app/services/service_connection_health.h"
+#include "app/services/service_device.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/service_payloads.h"
+#include "app/start_payload.h"
 #include "configs/config.h"
 #include "support/app/app_support.h"
 #include "support/app/registry.h"
@@ -22,7 +27,7 @@ QCoro::Task<> App::start(std::shared_ptr<Config> config, QStringList args,
                          QQmlApplicationEngine &engine)
 {
     co_await init(std::move(config));
-    Q_UNUSED(args) // the command-line pairing payload is parsed here once its record exists
+    StartPayload::apply(tryParsePayloadData(args));
     startErrorReporting();
     ErrorHooks::installEngineHook(engine);
     instanceApp(engine);
@@ -40,8 +45,19 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     co_await service<Translate>().init();
     co_await service<ServiceOrvelBuildConfig>().init();
     co_await service<ServiceAssets>().init();
-    // Auth, device name, pairing payload, terminal, context store and health metrics join here,
-    // in that order, as they are built.
+    // Auth joins here.
+    service<ServiceDevice>().init();
+    co_await service<ServiceDevice>().getDeviceName();
+    service<ServicePayloads>().init();
+    // The terminal pairing store joins here.
+    service<ServiceAppContext>();
+    service<ServiceConnectionHealth>().init();
+    // The debug switch joins here.
+}
+
+std::optional<PayloadData> App::tryParsePayloadData(const QStringList &args)
+{
+    return StartPayload::tryParse(args);
 }
 
 void App::startErrorReporting()

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QStringList>
 #include <qcoro/qcorotask.h>
+
+#include "app/models/payload/payload_data.h"
 
 class Config;
 class NavigatorKey;
@@ -18,6 +21,8 @@ public:
     static QCoro::Task<> start(std::shared_ptr<Config> config, QStringList args,
                                QQmlApplicationEngine &engine);
     static QCoro::Task<> init(std::shared_ptr<Config> config);
+    // The pairing payload given on the command line, if any and readable.
+    static std::optional<PayloadData> tryParsePayloadData(const QStringList &args);
     // Loads the root window, whose only page is the home screen.
     static void instanceApp(QQmlApplicationEngine &engine);
 

@@ -5,8 +5,12 @@
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
+#include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
+#include "app/services/service_connection_health.h"
+#include "app/services/service_device.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/service_payloads.h"
 #include "configs/config.h"
 #include "support/app/registry.h"
 #include "support/app/support_di.h"
@@ -26,6 +30,12 @@ void setupDI()
     r.registerLazySingleton<ServiceOrvelBaseUrl>(
         [] { return std::make_shared<ServiceOrvelBaseUrl>(); });
     r.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
+    r.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
+    r.registerLazySingleton<ServiceAppContext>(
+        [] { return std::make_shared<ServiceAppContext>(); });
+    r.registerLazySingleton<ServiceConnectionHealth>(
+        [] { return std::make_shared<ServiceConnectionHealth>(); });
+    r.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
     r.registerLazySingleton<ServiceDisplayScale>(
         [] { return std::make_shared<ServiceDisplayScale>(); });
 }

@@ -1,0 +1,24 @@
+#include "iiko_terminal.h"
+
+#include "support/json/json_read.h"
+
+IikoTerminal::IikoTerminal(QString id, QString name)
+    : m_id(std::move(id))
+    , m_name(std::move(name))
+{}
+
+IikoTerminal IikoTerminal::fromJson(const nlohmann::ordered_json &json)
+{
+    const auto &object = JsonRead::object(json);
+    QString id = JsonRead::string(object, "id");
+    QString name = JsonRead::string(object, "name");
+    return IikoTerminal(std::move(id), std::move(name));
+}
+
+nlohmann::ordered_json IikoTerminal::toJson() const
+{
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["id"] = m_id.toStdString();
+    json["name"] = m_name.toStdString();
+    return json;
+}

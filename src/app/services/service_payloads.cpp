@@ -1,0 +1,41 @@
+#include "service_payloads.h"
+
+#include <nlohmann/json.hpp>
+
+#include "support/app/registry.h"
+#include "support/json/json_parser.h"
+#include "support/libs/logger/logger_extension.h"
+#include "support/tools/tools_storage.h"
+
+void ServicePayloads::init()
+{
+    auto &storage = service<ToolsStorage>();
+    const std::optional<QString> stored = storage.getStringNullable(keyPayload);
+    if (!stored)
+        return;
+    try {
+        m_rootPayload = RootPayload::fromJson(JsonParser::parse(stored->toStdString()));
+    } catch (const std::exception &e) {
+        logE(QStringLiteral("Сохранённый payload не читается, ключ удалён"), e);
+        m_rootPayload.reset();
+        storage.remove(keyPayload);
+    }
+}
+
+void ServicePayloads::setData(std::optional<RootPayload> rootPayload)
+{
+    logI(QStringLiteral("Вызван ") + (rootPayload
+                                          ? QString::fromStdString(rootPayload->toJson().dump())
+                                          : QStringLiteral("null")));
+    m_rootPayload = std::move(rootPayload);
+    auto &storage = service<ToolsStorage>();
+    if (m_rootPayload)
+        storage.putString(keyPayload, QString::fromStdString(m_rootPayload->toJson().dump()));
+    else
+        storage.remove(keyPayload);
+}
+
+void ServicePayloads::clear()
+{
+    setData(std::nullopt);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+// The text of a file under tests/fixtures.
+std::string fixtureText(const std::string &name);
+// A fixture decoded the way outside input is decoded.
+nlohmann::ordered_json fixtureJson(const std::string &name);
+
+// A copy of `json` whose value at the JSON pointer is replaced by `value`, or removed when
+// `value` is absent.
+nlohmann::ordered_json patched(nlohmann::ordered_json json, const std::string &pointer,
+                               const std::optional<nlohmann::ordered_json> &value);
+
+class Decimal;
+// Shows decimals as their text in test failures.
+void PrintTo(const Decimal &value, std::ostream *out);

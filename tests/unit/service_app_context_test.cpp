@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/models/events/event_app_context_changed.h"
+#include "app/services/service_app_context.h"
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+
+namespace {
+
+class ServiceAppContextTest : public RegistryTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistryTest::SetUp();
+        registry->registerLazySingleton<ServiceAppContext>(
+            [] { return std::make_shared<ServiceAppContext>(); });
+        subscription =
+            EventBusSubscription(service<ToolsEventBus>().subscribe<EventAppContextChanged>(
+                [this](const EventAppContextChanged &) {
+                    ++events;
+                    contextSeen = service<ServiceAppContext>().payload().has_value();
+                }));
+    }
+
+    static AppContext context() { return AppContext::fromJson(fixtureJson("app_context.json")); }
+
+    // A context with idle images g1 and g2 and one promotion per image address.
+    static AppContext contextWithPromotions(const QStringList &imageUrls)
+    {
+        nlohmann::ordered_json promotions = nlohmann::ordered_json::array();
+        for (const QString &url : imageUrls)
+            promotions.push_back({{"name", "promo"}, {"imageUrl", url.toStdString()}});
+        return AppContext::fromJson(
+            {{"greetingPromoImages", {"http://127.0.0.1/g1.png", "http://127.0.0.1/g2.png"}},
+             {"order", {{"loyalty", {{"promotions", promotions}}}}}});
+    }
+
+    static QStringList imagesOf(const QList<Promotion> &promotions)
+    {
+        QStringList urls;
+        for (const Promotion &promotion : promotions)
+            urls.append(promotion.imageUrl());
+        return urls;
+    }
+
+    EventBusSubscription subscription;
+    int events = 0;
+    bool contextSeen = false;
+};
+
+TEST_F(ServiceAppContextTest, EverySetContextIsAnnouncedAfterItIsStored)
+{
+    service<ServiceAppContext>().setContext(context());
+    EXPECT_EQ(events, 1);
+    EXPECT_TRUE(contextSeen);
+    service<ServiceAppContext>().setContext(context());
+    EXPECT_EQ(events, 2);
+    EXPECT_EQ(*service<ServiceAppContext>().payload(), context());
+}
+
+TEST_F(ServiceAppContextTest, ClearForgetsTheContextSilently)
+{
+    service<ServiceAppContext>().setContext(context());
+    service<ServiceAppContext>().clear();
+    EXPECT_FALSE(service<ServiceAppContext>().payload());
+    EXPECT_EQ(events, 1);
+}
+
+TEST_F(ServiceAppContextTest, GettersAreEmptyWithoutContextOrOrder)
+{
+    EXPECT_TRUE(service<ServiceAppContext>().getPromotions().isEmpty());
+    EXPECT_TRUE(service<ServiceAppContext>().getGreetingPromoImages().isEmpty());
+    service<ServiceAppContext>().setContext(AppContext());
+    EXPECT_TRUE(service<ServiceAppContext>().getPromotions().isEmpty());
+    EXPECT_TRUE(service<ServiceAppContext>().getGreetingPromoImages().isEmpty());
+}
+
+TEST_F(ServiceAppContextTest, FailedImagesStayOutForTheRestOfTheProcess)
+{
+    const QString a = QStringLiteral("http://127.0.0.1/a.png");
+    const QString b = QStringLiteral("http://127.0.0.1/b.png");
+    const QString c = QStringLiteral("http://127.0.0.1/c.png");
+    auto &store = service<ServiceAppContext>();
+    store.setContext(contextWithPromotions({a, b, c}));
+    EXPECT_EQ(imagesOf(store.getPromotions()), (QStringList{a, b, c}));
+
+    store.addFailedImageUrl(b);
+    store.addFailedImageUrl(QStringLiteral("http://127.0.0.1/g1.png"));
+    EXPECT_EQ(imagesOf(store.getPromotions()), (QStringList{a, c}));
+    EXPECT_EQ(store.getGreetingPromoImages(),
+              QStringList{QStringLiteral("http://127.0.0.1/g2.png")});
+
+    // A later context that lists the image again still does not get it shown.
+    store.setContext(contextWithPromotions({b, c, a}));
+    EXPECT_EQ(imagesOf(store.getPromotions()), (QStringList{c, a}));
+    // Only the whole address counts.
+    store.addFailedImageUrl(QStringLiteral("http://127.0.0.1/c"));
+    EXPECT_EQ(imagesOf(store.getPromotions()), (QStringList{c, a}));
+}
+
+} // namespace
