@@ -11,6 +11,15 @@ namespace {
 
 const QString kTag = QStringLiteral("ToolsCredentialStore");
 
+// Jobs are deleted from the event loop: the coroutine resumes inside the job's own
+// `finished` emission, where deleting it directly is not allowed.
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+template <class Job>
+using JobPtr = std::unique_ptr<Job, DeleteLater>;
+
 // Runs the job to its end; the job's error tells the outcome.
 QCoro::Task<> run(QKeychain::Job &job)
 {
@@ -44,9 +53,12 @@ void ToolsCredentialStore::useFallback(const QString &reason)
 QCoro::Task<std::optional<QString>> ToolsCredentialStore::read(QString key)
 {
     if (!m_fallbackActive) {
-        auto job = std::make_unique<QKeychain::ReadPasswordJob>(m_serviceName);
+        JobPtr<QKeychain::ReadPasswordJob> job(new QKeychain::ReadPasswordJob(m_serviceName));
         job->setKey(key);
+        std::weak_ptr<bool> alive = m_alive;
         co_await run(*job);
+        if (alive.expired())
+            co_return std::nullopt;
         if (job->error() == QKeychain::NoError)
             co_return job->textData();
         if (job->error() == QKeychain::EntryNotFound)
@@ -60,11 +72,12 @@ QCoro::Task<std::optional<QString>> ToolsCredentialStore::read(QString key)
 QCoro::Task<> ToolsCredentialStore::write(QString key, QString value)
 {
     if (!m_fallbackActive) {
-        auto job = std::make_unique<QKeychain::WritePasswordJob>(m_serviceName);
+        JobPtr<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(m_serviceName));
         job->setKey(key);
         job->setTextData(value);
+        std::weak_ptr<bool> alive = m_alive;
         co_await run(*job);
-        if (!isStoreFailure(job->error()))
+        if (alive.expired() || !isStoreFailure(job->error()))
             co_return;
         useFallback(job->errorString());
     }
@@ -76,9 +89,10 @@ QCoro::Task<> ToolsCredentialStore::remove(QString key)
     m_memory.remove(key);
     if (m_fallbackActive)
         co_return;
-    auto job = std::make_unique<QKeychain::DeletePasswordJob>(m_serviceName);
+    JobPtr<QKeychain::DeletePasswordJob> job(new QKeychain::DeletePasswordJob(m_serviceName));
     job->setKey(key);
+    std::weak_ptr<bool> alive = m_alive;
     co_await run(*job);
-    if (isStoreFailure(job->error()))
+    if (!alive.expired() && isStoreFailure(job->error()))
         useFallback(job->errorString());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QHash>
@@ -29,4 +30,6 @@ protected:
     QString m_serviceName;
     bool m_fallbackActive = false;
     QHash<QString, QString> m_memory;
+    // Lets a job that finishes after this store is gone end without touching it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

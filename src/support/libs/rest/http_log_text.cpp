@@ -2,10 +2,28 @@
 
 namespace {
 
+// Members that carry credentials: the password of a token request and the tokens of its answer.
+constexpr const char *kSecretMembers[] = {"password", "access_token", "refresh_token"};
+
+bool hasSecret(const nlohmann::ordered_json &json)
+{
+    if (!json.is_object())
+        return false;
+    for (const char *member : kSecretMembers) {
+        if (json.contains(member))
+            return true;
+    }
+    return false;
+}
+
 QString maskedJson(nlohmann::ordered_json json)
 {
-    if (json.is_object() && json.contains("password"))
-        json["password"] = HttpLogText::kMask.toStdString();
+    if (json.is_object()) {
+        for (const char *member : kSecretMembers) {
+            if (json.contains(member))
+                json[member] = HttpLogText::kMask.toStdString();
+        }
+    }
     return QString::fromStdString(json.dump());
 }
 
@@ -65,7 +83,7 @@ QString HttpLogText::requestBody(const HttpRequestOptions &request)
 QString HttpLogText::responseBody(const QByteArray &body)
 {
     auto json = nlohmann::ordered_json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-    if (!json.is_discarded() && json.is_object() && json.contains("password"))
+    if (!json.is_discarded() && hasSecret(json))
         return maskedJson(std::move(json));
     return QString::fromUtf8(body);
 }

@@ -3,7 +3,8 @@
 #include "http_types.h"
 
 // Text forms of requests and answers for log lines and failure reports. Credentials (the
-// "Authorization" header, "password" body members) are always written as "***".
+// "Authorization" header; "password", "access_token" and "refresh_token" body members) are
+// always written as "***".
 namespace HttpLogText {
 
 inline const QString kMask = QStringLiteral("***");
@@ -14,7 +15,7 @@ QString requestHeaders(const HttpRequestOptions &request);
 QString responseHeaders(const HttpResponse &response);
 // A JSON or form body as JSON with "password" masked; raw bytes as text; none as "null".
 QString requestBody(const HttpRequestOptions &request);
-// An answer's body as text, with a top-level JSON "password" member masked.
+// An answer's body as text, with top-level credential members masked.
 QString responseBody(const QByteArray &body);
 
 } // namespace HttpLogText

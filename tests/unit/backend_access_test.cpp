@@ -1,0 +1,245 @@
+#include <nlohmann/json.hpp>
+
+#include <QHttpServerRequest>
+
+#include "app/api/auth_rest_client.h"
+#include "app/api/payloads_rest_client.h"
+#include "app/api/request.h"
+#include "app/api/terminals_rest_client.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_payloads.h"
+#include "app/tools/alert_presenter.h"
+#include "support/backend_fixture.h"
+#include "support/fixtures.h"
+#include "support/json/json_parser.h"
+
+namespace {
+
+const QByteArray kPayload = QByteArray::fromStdString(fixtureText("root_payload.json"));
+
+QByteArray taskAnswer(const QString &id)
+{
+    nlohmann::ordered_json task = fixtureJson("task_response.json");
+    task["id"] = id.toStdString();
+    return QByteArray::fromStdString(task.dump());
+}
+
+// Records the alerts the request frame asks for.
+class RecordingAlerts : public AlertPresenter
+{
+public:
+    bool hasContext() const override { return true; }
+    QCoro::Task<QVariant> show(AlertSpec spec) override
+    {
+        shown.append(spec);
+        co_return QVariant();
+    }
+    QList<AlertSpec> shown;
+};
+
+class BackendAccessTest : public BackendTest
+{
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        alerts = std::make_shared<RecordingAlerts>();
+        registry->registerSingleton<AlertPresenter>(alerts);
+    }
+
+    void holdToken(const QString &token)
+    {
+        service<ServiceAuth>().setAuthData(
+            AuthData::fromJson(JsonParser::parse(tokenAnswer(token).toStdString())));
+    }
+
+    // Serves the token endpoint: each call hands out "fresh-<n>" or the given failure status.
+    void serveTokens(int failureStatus = 0)
+    {
+        backend.server().route(
+            "/auth/realms/master/protocol/openid-connect/token", QHttpServerRequest::Method::Post,
+            [this, failureStatus](const QHttpServerRequest &request) {
+                ++tokenRequests;
+                tokenRequestBodies.append(request.body());
+                tokenRequestAuthorization.append(request.value("Authorization"));
+                if (failureStatus)
+                    return QHttpServerResponse(QByteArray("{}"),
+                                               QHttpServerResponse::StatusCode(failureStatus));
+                return QHttpServerResponse(tokenAnswer(QString("fresh-%1").arg(tokenRequests)));
+            });
+    }
+
+    std::shared_ptr<RecordingAlerts> alerts;
+    int tokenRequests = 0;
+    QList<QByteArray> tokenRequestBodies;
+    QList<QByteArray> tokenRequestAuthorization;
+};
+
+} // namespace
+
+TEST_F(BackendAccessTest, PayloadCallCarriesTheBearerTokenAndEscapesTheCode)
+{
+    holdToken("held-token");
+    QByteArray authorization;
+    QString path;
+    backend.server().route("/payloads/api/v1/payload/<arg>",
+                           [&](const QString &code, const QHttpServerRequest &request) {
+                               authorization = request.value("Authorization");
+                               path = request.url().path(QUrl::FullyEncoded);
+                               Q_UNUSED(code)
+                               return QHttpServerResponse(kPayload);
+                           });
+    runToEnd([&]() -> QCoro::Task<> {
+        const RootPayload payload = co_await service<PayloadsRestClient>().getPayload("A B?");
+        EXPECT_EQ(payload.payload().connection().terminalId(), "plugin-7f3a");
+    });
+    EXPECT_EQ(authorization, "Bearer held-token");
+    EXPECT_EQ(path, "/payloads/api/v1/payload/A%20B%3F");
+}
+
+TEST_F(BackendAccessTest, TokenCallSendsAFormWithoutAuthorizationAndNeverLogsThePassword)
+{
+    serveTokens();
+    runToEnd([&]() -> QCoro::Task<> { co_await service<ServiceAuth>().getNewToken(false); });
+    ASSERT_EQ(tokenRequests, 1);
+    EXPECT_EQ(tokenRequestBodies.front(), "grant_type=password&client_id=services-cli&username="
+                                          "guest-screen-app&password=test-password");
+    EXPECT_TRUE(tokenRequestAuthorization.front().isEmpty());
+    EXPECT_EQ(service<ServiceAuth>().accessToken(), "fresh-1");
+    EXPECT_FALSE(logged("test-password"));
+    EXPECT_FALSE(logged("fresh-1"));
+    EXPECT_TRUE(logged("Вызван {\"access_token\":\"***\""));
+}
+
+TEST_F(BackendAccessTest, OneRefreshForConcurrentExpiredLoginsAndBothCallersGetTheRepeatedAnswer)
+{
+    holdToken("stale");
+    serveTokens();
+    QList<QByteArray> seenAuthorization;
+    backend.server().route(
+        "/terminals/api/v1/tasks/<arg>", [&](const QString &id, const QHttpServerRequest &request) {
+            seenAuthorization.append(request.value("Authorization"));
+            if (request.value("Authorization") == "Bearer stale")
+                return QHttpServerResponse(QByteArray("{}"),
+                                           QHttpServerResponse::StatusCode::Unauthorized);
+            return QHttpServerResponse(taskAnswer(id));
+        });
+    std::optional<TaskResponse> first, second;
+    bool firstDone = false, secondDone = false;
+    [&]() -> QCoro::Task<> {
+        first = co_await service<TerminalsRestClient>().getTask("a");
+        firstDone = true;
+    }();
+    [&]() -> QCoro::Task<> {
+        second = co_await service<TerminalsRestClient>().getTask("b");
+        secondDone = true;
+    }();
+    ASSERT_TRUE(waitFor([&] { return firstDone && secondDone; }));
+    EXPECT_EQ(tokenRequests, 1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->id(), "a");
+    EXPECT_EQ(second->id(), "b");
+    EXPECT_EQ(seenAuthorization.count("Bearer fresh-1"), 2);
+}
+
+TEST_F(BackendAccessTest, FailedRefreshForgetsTheLoginOnlyWhenTheAuthBackendRefusesIt)
+{
+    const struct
+    {
+        int refreshStatus;
+        bool keepsLogin;
+    } cases[] = {{401, false}, {500, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refreshStatus);
+        backend.server().~QHttpServer();
+        new (&backend.server()) QHttpServer;
+        ASSERT_TRUE(backend.server().listen(QHostAddress::LocalHost, backend.port()));
+        holdToken("stale");
+        serveTokens(c.refreshStatus);
+        backend.server().route("/terminals/api/v1/tasks/<arg>", [](const QString &) {
+            return QHttpServerResponse(QByteArray("{}"),
+                                       QHttpServerResponse::StatusCode::Unauthorized);
+        });
+        std::optional<int> status;
+        runToEnd([&]() -> QCoro::Task<> {
+            try {
+                co_await service<TerminalsRestClient>().getTask("x");
+            } catch (const HttpFailure &failure) {
+                status = failure.response() ? failure.response()->statusCode : 0;
+            }
+        });
+        EXPECT_EQ(status, 401);
+        EXPECT_EQ(service<ServiceAuth>().isContainsToken(), c.keepsLogin);
+    }
+}
+
+TEST_F(BackendAccessTest, EmptyAnswerIsANetworkErrorAndTheAlertSaysConnectionFailed)
+{
+    backend.server().route("/payloads/api/v1/payload/<arg>",
+                           [](const QString &) { return QHttpServerResponse(QByteArray()); });
+    Request<RootPayload> request([] { return service<PayloadsRestClient>().getPayload("1"); });
+    std::optional<ResponseDetails<RootPayload>> details;
+    runToEnd([&]() -> QCoro::Task<> { details = co_await request.send(); });
+    ASSERT_TRUE(details->networkError.has_value());
+    ASSERT_TRUE(waitFor([&] { return alerts->shown.size() == 1; }));
+    EXPECT_EQ(alerts->shown.front().title, "Не удалось подключиться к интернету");
+    EXPECT_TRUE(alerts->shown.front().isError);
+    EXPECT_TRUE(alerts->shown.front().debugMessage.contains("no body"));
+}
+
+TEST_F(BackendAccessTest, TimeoutIsANetworkErrorCarryingTheClientsText)
+{
+    std::vector<std::shared_ptr<QHttpServerResponder>> hanging;
+    backend.server().route(
+        "/payloads/api/v1/payload/<arg>",
+        [&](const QString &, const QHttpServerRequest &, QHttpServerResponder &&r) {
+            hanging.push_back(std::make_shared<QHttpServerResponder>(std::move(r)));
+        });
+    Request<RootPayload> request([] { return service<PayloadsRestClient>().getPayload("1"); });
+    std::optional<ResponseDetails<RootPayload>> details;
+    runToEnd([&]() -> QCoro::Task<> { details = co_await request.send(); });
+    ASSERT_TRUE(details->networkError.has_value());
+    EXPECT_TRUE(request.debugMessage().contains("timeout")) << qPrintable(request.debugMessage());
+}
+
+TEST_F(BackendAccessTest, NotFoundReachesTheSpecificExecutorAndServerErrorTheDefaultAlert)
+{
+    backend.server().route("/payloads/api/v1/payload/<arg>", [](const QString &code) {
+        if (code == "404")
+            return QHttpServerResponse(QByteArray(R"({"detail":"нет такого кода"})"),
+                                       QHttpServerResponse::StatusCode::NotFound);
+        return QHttpServerResponse(QByteArray(R"({"error":"  ","detail":"База недоступна"})"),
+                                   QHttpServerResponse::StatusCode::InternalServerError);
+    });
+    for (const QString code : {"404", "500"}) {
+        Request<RootPayload> request(
+            [code] { return service<PayloadsRestClient>().getPayload(code); });
+        QString specific;
+        request.onErrorApi([&](const RequestException &) { specific = "404 executor"; }, 404);
+        runToEnd([&]() -> QCoro::Task<> { co_await request.send(); });
+        if (code == "404")
+            EXPECT_EQ(specific, "404 executor");
+        else
+            EXPECT_TRUE(specific.isEmpty());
+    }
+    ASSERT_TRUE(waitFor([&] { return alerts->shown.size() == 1; }));
+    EXPECT_EQ(alerts->shown.front().title, "База недоступна");
+}
+
+TEST_F(BackendAccessTest, ExpiredLoginInTheFrameForgetsLoginAndPairing)
+{
+    holdToken("stale");
+    service<ServicePayloads>().setData(
+        RootPayload::fromJson(JsonParser::parse(kPayload.toStdString())));
+    // The auth backend is down, so the refresh keeps the login and the frame sees it held.
+    serveTokens(500);
+    backend.server().route("/payloads/api/v1/payload/<arg>", [](const QString &) {
+        return QHttpServerResponse(QByteArray("{}"), QHttpServerResponse::StatusCode::Unauthorized);
+    });
+    Request<RootPayload> request([] { return service<PayloadsRestClient>().getPayload("1"); });
+    runToEnd([&]() -> QCoro::Task<> { co_await request.send(); });
+    EXPECT_FALSE(service<ServiceAuth>().isContainsToken());
+    EXPECT_FALSE(service<ServicePayloads>().rootPayload().has_value());
+    ASSERT_TRUE(waitFor([&] { return !alerts->shown.isEmpty(); }));
+    EXPECT_EQ(alerts->shown.front().title, "Не удалось войти в аккаунт");
+}
