@@ -93,6 +93,26 @@ int BrokerAdmin::consumerCount(const QString &queue)
     return count;
 }
 
+std::optional<QByteArray> BrokerAdmin::get(const QString &queue)
+{
+    std::optional<QByteArray> body;
+    run([&] {
+        body.reset();
+        const amqp_rpc_reply_t reply =
+            amqp_basic_get(m_state, kChannel, bytesOf(queue.toUtf8()), /*no_ack*/ 1);
+        check(reply, "basic.get");
+        if (reply.reply.id != AMQP_BASIC_GET_OK_METHOD)
+            return;
+        amqp_message_t message;
+        const amqp_rpc_reply_t read = amqp_read_message(m_state, kChannel, &message, 0);
+        check(read, "basic.get body");
+        body =
+            QByteArray(static_cast<const char *>(message.body.bytes), qsizetype(message.body.len));
+        amqp_destroy_message(&message);
+    });
+    return body;
+}
+
 void BrokerAdmin::run(const std::function<void()> &operation)
 {
     const bool reused = m_state != nullptr;

@@ -33,6 +33,8 @@ public:
     // Through the default exchange straight into the queue.
     void publish(const QString &queue, const QByteArray &body);
     int consumerCount(const QString &queue);
+    // Takes the oldest message off the queue (basic.get, acknowledged); absent when empty.
+    std::optional<QByteArray> get(const QString &queue);
 
 private:
     void run(const std::function<void()> &operation);

@@ -1,0 +1,82 @@
+#include "sim_faults.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+SimFaults::Endpoint endpointOf(const std::string &name)
+{
+    static const std::pair<const char *, SimFaults::Endpoint> names[] = {
+        {"auth", SimFaults::Endpoint::auth},       {"payload", SimFaults::Endpoint::payload},
+        {"connect", SimFaults::Endpoint::connect}, {"tasks", SimFaults::Endpoint::tasks},
+        {"task", SimFaults::Endpoint::task},
+    };
+    for (const auto &[text, endpoint] : names) {
+        if (name == text)
+            return endpoint;
+    }
+    throw std::invalid_argument("fault: unknown endpoint \"" + name +
+                                "\" (auth, payload, connect, tasks, task)");
+}
+
+SimFaults::Mode modeOf(const std::string &name)
+{
+    if (name == "500")
+        return SimFaults::Mode::error500;
+    if (name == "timeout")
+        return SimFaults::Mode::timeout;
+    if (name == "none")
+        return SimFaults::Mode::none;
+    throw std::invalid_argument("fault: unknown mode \"" + name + "\" (500, timeout, none)");
+}
+
+std::string textAt(const nlohmann::ordered_json &step, const char *key)
+{
+    const auto it = step.find(key);
+    if (it == step.end() || !it->is_string())
+        throw std::invalid_argument(std::string("fault: \"") + key + "\" must be a text");
+    return it->get<std::string>();
+}
+
+} // namespace
+
+void SimFaults::apply(const nlohmann::ordered_json &step)
+{
+    bool understood = false;
+    if (step.value("clear", false)) {
+        *this = SimFaults();
+        understood = true;
+    }
+    if (step.contains("endpoint")) {
+        m_modes.insert(endpointOf(textAt(step, "endpoint")), modeOf(textAt(step, "mode")));
+        understood = true;
+    }
+    if (step.contains("ping")) {
+        const std::string ping = textAt(step, "ping");
+        if (ping == "drop") {
+            m_dropPingEcho = true;
+        } else if (ping == "delay") {
+            const auto delay = step.find("delay_ms");
+            if (delay == step.end() || !delay->is_number_integer() || delay->get<int>() < 0)
+                throw std::invalid_argument("fault: ping delay needs \"delay_ms\" >= 0");
+            m_dropPingEcho = false;
+            m_pingEchoDelayMs = delay->get<int>();
+        } else if (ping == "normal") {
+            m_dropPingEcho = false;
+            m_pingEchoDelayMs = 0;
+        } else {
+            throw std::invalid_argument("fault: ping must be drop, delay or normal");
+        }
+        understood = true;
+    }
+    if (step.contains("subscribe")) {
+        const std::string subscribe = textAt(step, "subscribe");
+        if (subscribe != "offline" && subscribe != "normal")
+            throw std::invalid_argument("fault: subscribe must be offline or normal");
+        m_subscribeOffline = subscribe == "offline";
+        understood = true;
+    }
+    if (!understood)
+        throw std::invalid_argument("fault: needs endpoint, ping, subscribe or clear");
+}

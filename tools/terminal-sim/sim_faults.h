@@ -1,0 +1,34 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <QHash>
+#include <QString>
+
+// The switches that make the simulated backends misbehave on purpose, so the screen's error
+// paths can be seen and tested. Set from a scenario step or a command line on standard input
+// ({"do": "fault", ...}); see apply().
+class SimFaults
+{
+public:
+    enum class Endpoint { auth, payload, connect, tasks, task };
+    enum class Mode { none, error500, timeout };
+
+    // {"endpoint": "connect", "mode": "500" | "timeout" | "none"}
+    // {"ping": "drop" | "delay" | "normal", "delay_ms": 20000}
+    // {"subscribe": "offline" | "normal"}
+    // {"clear": true} switches everything back to normal.
+    // Throws std::invalid_argument naming what it did not understand.
+    void apply(const nlohmann::ordered_json &step);
+
+    Mode mode(Endpoint endpoint) const { return m_modes.value(endpoint, Mode::none); }
+    bool dropPingEcho() const { return m_dropPingEcho; }
+    int pingEchoDelayMs() const { return m_pingEchoDelayMs; }
+    bool subscribeOffline() const { return m_subscribeOffline; }
+
+private:
+    QHash<Endpoint, Mode> m_modes;
+    bool m_dropPingEcho = false;
+    int m_pingEchoDelayMs = 0;
+    bool m_subscribeOffline = false;
+};

@@ -1,0 +1,113 @@
+#include "sim_publisher.h"
+
+#include <amqp.h>
+#include <amqp_tcp_socket.h>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr amqp_channel_t kChannel = 1;
+
+amqp_bytes_t bytesOf(const QByteArray &data)
+{
+    return amqp_bytes_t{size_t(data.size()), const_cast<char *>(data.constData())};
+}
+
+} // namespace
+
+SimPublisher::SimPublisher(Settings settings)
+    : m_settings(std::move(settings))
+{}
+
+SimPublisher::~SimPublisher()
+{
+    if (m_state) {
+        amqp_channel_close(m_state, kChannel, AMQP_REPLY_SUCCESS);
+        amqp_connection_close(m_state, AMQP_REPLY_SUCCESS);
+    }
+    disconnect();
+}
+
+void SimPublisher::declareQueue(const QString &queue)
+{
+    ensureConnected();
+    amqp_queue_declare(m_state, kChannel, bytesOf(queue.toUtf8()), /*passive*/ 0, /*durable*/ 1,
+                       /*exclusive*/ 0, /*auto_delete*/ 0, amqp_empty_table);
+    check(amqp_get_rpc_reply(m_state), "queue.declare");
+}
+
+void SimPublisher::deleteQueue(const QString &queue)
+{
+    ensureConnected();
+    amqp_queue_delete(m_state, kChannel, bytesOf(queue.toUtf8()), /*if_unused*/ 0,
+                      /*if_empty*/ 0);
+    check(amqp_get_rpc_reply(m_state), "queue.delete");
+}
+
+void SimPublisher::publish(const QString &queue, const QByteArray &body)
+{
+    ensureConnected();
+    amqp_basic_properties_t properties{};
+    properties._flags = AMQP_BASIC_CONTENT_TYPE_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG;
+    properties.content_type = amqp_cstring_bytes("application/json");
+    properties.delivery_mode = AMQP_DELIVERY_PERSISTENT;
+    const int status =
+        amqp_basic_publish(m_state, kChannel, amqp_empty_bytes, bytesOf(queue.toUtf8()),
+                           /*mandatory*/ 0, /*immediate*/ 0, &properties, bytesOf(body));
+    if (status != AMQP_STATUS_OK) {
+        disconnect();
+        throw std::runtime_error(std::string("basic.publish: ") + amqp_error_string2(status));
+    }
+}
+
+void SimPublisher::ensureConnected()
+{
+    if (m_state)
+        return;
+    m_state = amqp_new_connection();
+    amqp_socket_t *socket = amqp_tcp_socket_new(m_state);
+    const QByteArray host = m_settings.host.toUtf8();
+    timeval timeout{5, 0};
+    if (const int status =
+            amqp_socket_open_noblock(socket, host.constData(), m_settings.port, &timeout);
+        status != AMQP_STATUS_OK) {
+        disconnect();
+        throw std::runtime_error(std::string("broker unreachable: ") + amqp_error_string2(status));
+    }
+    amqp_set_rpc_timeout(m_state, &timeout);
+    check(amqp_login(m_state, m_settings.vhost.toUtf8().constData(), 0, AMQP_DEFAULT_FRAME_SIZE, 0,
+                     AMQP_SASL_METHOD_PLAIN, m_settings.user.toUtf8().constData(),
+                     m_settings.password.toUtf8().constData()),
+          "login");
+    amqp_channel_open(m_state, kChannel);
+    check(amqp_get_rpc_reply(m_state), "channel.open");
+}
+
+void SimPublisher::check(const amqp_rpc_reply_t &reply, const char *operation)
+{
+    if (reply.reply_type == AMQP_RESPONSE_NORMAL)
+        return;
+    std::string detail = "failed";
+    if (reply.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION) {
+        detail = amqp_error_string2(reply.library_error);
+    } else if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
+               reply.reply.id == AMQP_CHANNEL_CLOSE_METHOD) {
+        const auto *close = static_cast<const amqp_channel_close_t *>(reply.reply.decoded);
+        detail =
+            std::to_string(close->reply_code) + " " +
+            std::string(static_cast<const char *>(close->reply_text.bytes), close->reply_text.len);
+    } else if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION) {
+        detail = "connection closed by the broker";
+    }
+    // A channel the broker closed cannot be reused: the next call starts afresh.
+    disconnect();
+    throw std::runtime_error(std::string(operation) + ": " + detail);
+}
+
+void SimPublisher::disconnect()
+{
+    if (m_state)
+        amqp_destroy_connection(m_state);
+    m_state = nullptr;
+}
