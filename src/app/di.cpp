@@ -11,6 +11,8 @@
 #include "app/services/service_device.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_payloads.h"
+#include "app/tools/tools_mapper.h"
+#include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
 #include "support/app/registry.h"
 #include "support/app/support_di.h"
@@ -31,6 +33,9 @@ void setupDI()
         [] { return std::make_shared<ServiceOrvelBaseUrl>(); });
     r.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
     r.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
+    r.registerLazySingleton<ToolsMapperDecimal>(
+        [] { return std::make_shared<ToolsMapperDecimal>(); });
+    r.registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });
     r.registerLazySingleton<ServiceAppContext>(
         [] { return std::make_shared<ServiceAppContext>(); });
     r.registerLazySingleton<ServiceConnectionHealth>(
