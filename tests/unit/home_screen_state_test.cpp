@@ -117,7 +117,8 @@ TEST_F(HomeScreenDecisionTest, PromotionsWithFailedImagesAreLeftOut)
 struct PaymentStateCase
 {
     const char *status;
-    Json client;
+    // The client's JSON, or none for an anonymous guest.
+    const char *client;
     qint64 earned;
     bool paid;
     bool bonusShown;
@@ -131,8 +132,8 @@ TEST_P(PaymentDialogStates, ThanksByNameAndShowsEarnedPointsOnlyForClients)
 {
     const PaymentStateCase &c = GetParam();
     Json order = {{"status", c.status}, {"loyalty", {{"orderPointsEarned", c.earned}}}};
-    if (!c.client.is_null())
-        order["client"] = c.client;
+    if (c.client)
+        order["client"] = Json::parse(c.client);
     const PaymentDialogState state =
         PaymentDialogState::fromContext(AppContext::fromJson({{"order", order}}));
     EXPECT_EQ(state.paid, c.paid);
@@ -142,11 +143,11 @@ TEST_P(PaymentDialogStates, ThanksByNameAndShowsEarnedPointsOnlyForClients)
 
 INSTANTIATE_TEST_SUITE_P(
     States, PaymentDialogStates,
-    ::testing::Values(PaymentStateCase{"New", Json{{"name", "Анна"}}, 150, false, false, "Анна"},
-                      PaymentStateCase{"Closed", Json(), 150, true, false, ""},
-                      PaymentStateCase{"Closed", Json{{"name", "Анна"}}, 150, true, true, "Анна"},
-                      PaymentStateCase{"Closed", Json{{"name", ""}}, 150, true, true, ""},
-                      PaymentStateCase{"Closed", Json{{"name", "Анна"}}, 0, true, false, "Анна"}));
+    ::testing::Values(PaymentStateCase{"New", R"({"name": "Анна"})", 150, false, false, "Анна"},
+                      PaymentStateCase{"Closed", nullptr, 150, true, false, ""},
+                      PaymentStateCase{"Closed", R"({"name": "Анна"})", 150, true, true, "Анна"},
+                      PaymentStateCase{"Closed", R"({"name": ""})", 150, true, true, ""},
+                      PaymentStateCase{"Closed", R"({"name": "Анна"})", 0, true, false, "Анна"}));
 
 TEST(PaymentDialogState, NoContextReadsAsWaitingForPayment)
 {
