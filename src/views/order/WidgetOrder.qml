@@ -22,7 +22,8 @@ Item {
     function relayout() {
         priceWidth.reset()
         priceWidth.expectedCount = order.expectedPriceCount
-        scrollToEnd.restart()
+        // After the new rows are laid out, so the end is known.
+        Qt.callLater(() => scrollToEnd.restart())
     }
 
     Rectangle {
