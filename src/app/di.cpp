@@ -15,6 +15,8 @@
 #include "app/services/service_device.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_payloads.h"
+#include "app/tools/tools_mapper.h"
+#include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
 #include "support/app/registry.h"
 #include "support/app/support_di.h"
@@ -53,6 +55,9 @@ void setupDI()
     r.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
     r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
     r.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
+    r.registerLazySingleton<ToolsMapperDecimal>(
+        [] { return std::make_shared<ToolsMapperDecimal>(); });
+    r.registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });
     r.registerLazySingleton<ServiceAppContext>(
         [] { return std::make_shared<ServiceAppContext>(); });
     r.registerLazySingleton<ServiceConnectionHealth>(

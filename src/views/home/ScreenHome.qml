@@ -1,11 +1,64 @@
 import QtQuick
+import GuestScreen
 
-// The guest's home page; it decides between idle, order and payment once those views exist.
+// The guest's one page: the order screen in two columns, the payment dialog over it while the
+// terminal takes the payment. The idle carousel, the client panel and the promotion bar take
+// their places here once they exist.
 Item {
     id: root
 
+    readonly property bool wide: ServiceDisplayScale.isWideScreen
+
+    function pageColor() {
+        return ServiceOrvelDesign.tokens.color("plain1", "basic3", "general")
+    }
+
+    HomeScreenController {
+        id: home
+
+        onDecisionChanged: if (!home.showIdle) home.logScreenParams(root.width, root.height)
+    }
+
     Rectangle {
         anchors.fill: parent
-        color: "#FFFFFF"
+        color: root.pageColor()
     }
+
+    Item {
+        id: orderScreen
+
+        anchors.fill: parent
+        visible: !home.showIdle
+
+        Row {
+            anchors.fill: parent
+
+            // Left column: client panel on top, promotion bar below (added with their views).
+            Rectangle {
+                id: leftColumn
+
+                width: parent.width * (root.wide ? 540 : 384) / ((root.wide ? 540 : 384) + (root.wide ? 484 : 384))
+                height: parent.height
+                color: ServiceOrvelDesign.tokens.color("basic1", "basic1", "basic1")
+            }
+
+            WidgetOrder {
+                width: parent.width - leftColumn.width
+                height: parent.height
+                staffButtonsVisible: home.staffButtonsVisible
+            }
+        }
+
+        TapHandler {
+            acceptedButtons: Qt.LeftButton
+            onDoubleTapped: home.onDoubleTap()
+        }
+
+        DialogPayment {
+            anchors.fill: parent
+            visible: home.showPayment
+        }
+    }
+
+    Component.onCompleted: if (!home.showIdle) home.logScreenParams(width, height)
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "app/models/app_context/order.h"
+
+// One drawn line of the order list. The list is laid out as a flat column of these so the
+// view only stacks them; gaps are in unscaled design units.
+struct OrderListRow
+{
+    enum class Kind { Product, ModifiersHeader, Modifier, Divider, PositionDivider };
+
+    Kind kind = Kind::Product;
+    // Indentation steps of 20 units: compound parts and modifier blocks step in.
+    int indent = 0;
+    QString name;
+    // Empty when nothing is shown in the column.
+    QString quantity;
+    // Without the currency sign; empty when the line shows its name only.
+    QString price;
+    // A modifier whose cost is added on top of the product.
+    bool surcharge = false;
+    int gapBefore = 0;
+
+    bool showsPrice() const { return !price.isEmpty(); }
+};
+
+class OrderListRows
+{
+public:
+    static QList<OrderListRow> build(const Order &order);
+
+private:
+    static void addPosition(QList<OrderListRow> &rows, const OrderItem &item, bool isFirst,
+                            bool isLast);
+    static void addProductLine(QList<OrderListRow> &rows, const ProductItem &product, int indent,
+                               bool nameOnly, int gapBefore);
+    static void addModifiers(QList<OrderListRow> &rows, const QList<ModifierItem> &modifiers,
+                             int indent);
+};

@@ -1,0 +1,20 @@
+#include "order_totals.h"
+
+#include <cmath>
+
+#include "support/app/registry.h"
+#include "tools_mapper_decimal.h"
+
+Decimal OrderTotals::pointsAsDecimal(double points)
+{
+    if (!std::isfinite(points))
+        return Decimal();
+    return Decimal::parse(QString::number(points, 'f', 2));
+}
+
+Decimal OrderTotals::totalToPay(const Order &order, RoundingRule rule)
+{
+    const Decimal total = order.getTotalPrice() - order.discountAmount() -
+                          pointsAsDecimal(order.loyalty().orderPointsSpent());
+    return service<ToolsMapperDecimal>().roundByRule(total, rule);
+}

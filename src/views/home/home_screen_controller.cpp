@@ -1,0 +1,36 @@
+#include "home_screen_controller.h"
+
+#include "app/libs/orvel_core/models/orvel_events.h"
+#include "app/models/events/event_app_context_changed.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_display_scale.h"
+#include "support/app/registry.h"
+#include "support/libs/logger/logger_extension.h"
+
+HomeScreenController::HomeScreenController(QObject *parent)
+    : QObject(parent)
+{
+    ToolsEventBus &bus = service<ToolsEventBus>();
+    m_contextChanges = EventBusSubscription(bus.subscribe<EventAppContextChanged>(
+        [this](const EventAppContextChanged &) { rebuild(); }));
+    m_designUpdates = EventBusSubscription(
+        bus.subscribe<EventDesignUpdate>([this](const EventDesignUpdate &) { rebuild(); }));
+    m_decision = HomeScreenDecision::decide(service<ServiceAppContext>());
+    connect(&m_staffButtons, &StaffButtons::visibleChanged, this,
+            &HomeScreenController::staffButtonsVisibleChanged);
+}
+
+void HomeScreenController::rebuild()
+{
+    m_decision = HomeScreenDecision::decide(service<ServiceAppContext>());
+    Q_EMIT decisionChanged();
+}
+
+void HomeScreenController::logScreenParams(qreal width, qreal height) const
+{
+    const bool wide = service<ServiceDisplayScale>().isWideScreen();
+    logI(QStringLiteral("ScreenParams isWideScreen[%1] width[%2] height[%3]")
+             .arg(wide ? QStringLiteral("true") : QStringLiteral("false"))
+             .arg(width)
+             .arg(height));
+}

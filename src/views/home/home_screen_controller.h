@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/tools/home_screen_decision.h"
+#include "app/tools/staff_buttons.h"
+#include "support/tools/tools_event_bus.h"
+
+// What the home screen shows, decided anew on every context or design change.
+class HomeScreenController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool showIdle READ showIdle NOTIFY decisionChanged)
+    Q_PROPERTY(bool showPayment READ showPayment NOTIFY decisionChanged)
+    Q_PROPERTY(bool hasClient READ hasClient NOTIFY decisionChanged)
+    Q_PROPERTY(bool showPromoBar READ showPromoBar NOTIFY decisionChanged)
+    Q_PROPERTY(bool staffButtonsVisible READ staffButtonsVisible NOTIFY staffButtonsVisibleChanged)
+
+public:
+    explicit HomeScreenController(QObject *parent = nullptr);
+
+    bool showIdle() const { return m_decision.showIdle; }
+    bool showPayment() const { return m_decision.showPayment; }
+    bool hasClient() const { return m_decision.client.has_value(); }
+    bool showPromoBar() const { return m_decision.showPromoBar(); }
+    bool staffButtonsVisible() const { return m_staffButtons.isVisible(); }
+
+    // A double tap anywhere on the order screen shows or hides the staff buttons.
+    Q_INVOKABLE void onDoubleTap() { m_staffButtons.onDoubleTap(); }
+
+    // Logged on each build of the order screen, in logical pixels.
+    Q_INVOKABLE void logScreenParams(qreal width, qreal height) const;
+
+Q_SIGNALS:
+    void decisionChanged();
+    void staffButtonsVisibleChanged();
+
+private:
+    void rebuild();
+
+    HomeScreenDecision m_decision;
+    StaffButtons m_staffButtons;
+    EventBusSubscription m_contextChanges;
+    EventBusSubscription m_designUpdates;
+};

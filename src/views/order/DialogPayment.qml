@@ -1,0 +1,128 @@
+import QtQuick
+import GuestScreen
+
+// The payment overlay: waiting for the payment, then thanks and the earned points.
+Item {
+    id: root
+
+    readonly property var s: ServiceDisplayScale.scale
+    readonly property bool dark: ServiceOrvelDesign.isDark
+    readonly property var titleStyle: ServiceOrvelDesign.tokens.text("name", "name", "name", "basic3", "basic2",
+                                                                     dark ? "basic3" : "basic1")
+    readonly property var messageStyle: ServiceOrvelDesign.tokens.text("medium", "medium", "medium", "basic3",
+                                                                       "basic2", dark ? "basic3" : "basic1")
+
+    PaymentDialogController {
+        id: payment
+    }
+
+    Rectangle {
+        readonly property color scrim: ServiceOrvelDesign.tokens.color("plain2", "superdark", "plain1")
+
+        anchors.fill: parent
+        color: Qt.rgba(scrim.r, scrim.g, scrim.b, ServiceOrvelDesign.isClassic ? 204 / 255 : 102 / 255)
+    }
+
+    // Swallows taps so the order below does not react while paying.
+    MouseArea {
+        anchors.fill: parent
+    }
+
+    Rectangle {
+        id: card
+
+        readonly property real padding: root.s.f(30)
+        readonly property real innerWidth: Math.min(root.width * 0.8 - 2 * padding,
+                                                    Math.max(root.s.f(350) - 2 * padding,
+                                                             title.implicitWidth, message.implicitWidth))
+
+        anchors.centerIn: parent
+        width: innerWidth + 2 * padding
+        height: content.height + 2 * padding
+        radius: root.s.f(20)
+        color: ServiceOrvelDesign.tokens.color("plain1", "basic3", root.dark ? "basic1" : "basic3")
+
+        Column {
+            id: content
+
+            x: card.padding
+            y: card.padding
+            width: card.innerWidth
+
+            Text {
+                id: title
+
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: Translations.texts.upper(payment.paid ? "dialogPaymentSuccessTitle" : "dialogPaymentTitle")
+                font: ServiceOrvelDesign.isModern
+                      ? Qt.font({ family: root.titleStyle.font.family, pixelSize: root.titleStyle.font.pixelSize, weight: 800 })
+                      : root.titleStyle.font
+                color: root.titleStyle.color
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+
+            Item { width: 1; height: root.s.h(payment.bonusShown ? 18 : 10) }
+
+            Column {
+                width: parent.width
+                height: Math.max(root.s.h(70), implicitHeight)
+
+                Text {
+                    id: message
+
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: payment.message
+                    font: root.messageStyle.font
+                    color: root.messageStyle.color
+                    wrapMode: Text.Wrap
+                }
+
+                Row {
+                    visible: payment.bonusShown
+                    anchors.horizontalCenter: parent.horizontalCenter
+
+                    Text {
+                        anchors.baseline: bonusWord.baseline
+                        text: payment.pointsText
+                        font.family: root.messageStyle.font.family
+                        font.weight: root.messageStyle.font.weight
+                        font.pixelSize: root.messageStyle.fontSize * 24 / 20
+                        color: ServiceOrvelDesign.tokens.color("general", "general", "general")
+                    }
+
+                    Text {
+                        id: bonusWord
+
+                        text: " " + payment.bonusWord
+                        font: root.messageStyle.font
+                        color: root.messageStyle.color
+                    }
+                }
+            }
+
+            Item { width: 1; height: root.s.h(payment.bonusShown ? 26 : 40) }
+
+            Image {
+                visible: payment.paid
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: root.s.f(50)
+                height: width
+                source: "qrc:/assets/icons/promo_done.svg"
+                sourceSize: Qt.size(width, height)
+            }
+
+            BusyIndicatorPlain {
+                visible: !payment.paid
+                anchors.horizontalCenter: parent.horizontalCenter
+                size: root.s.h(50)
+                color: ServiceOrvelDesign.tokens.color("general", "general", "general")
+            }
+
+            Item { width: 1; height: root.s.h(40) }
+        }
+    }
+}

@@ -1,0 +1,135 @@
+import QtQuick
+import GuestScreen
+
+// The order column: title, positions, loyalty tiles and the summary.
+Item {
+    id: root
+
+    property bool staffButtonsVisible: false
+    readonly property var s: ServiceDisplayScale.scale
+    readonly property bool caps: ServiceOrvelDesign.isDefaultUpperCase
+
+    OrderController {
+        id: order
+
+        onOrderChanged: root.relayout()
+    }
+
+    WidgetOrderItemPriceWidthController {
+        id: priceWidth
+    }
+
+    function relayout() {
+        priceWidth.reset()
+        priceWidth.expectedCount = order.expectedPriceCount
+        // After the new rows are laid out, so the end is known.
+        Qt.callLater(() => scrollToEnd.restart())
+    }
+
+    Rectangle {
+        id: titleBar
+
+        width: parent.width
+        height: root.s.h(80)
+        color: ServiceOrvelDesign.tokens.color("general", "general", "general")
+
+        Text {
+            readonly property var style: ServiceOrvelDesign.tokens.text("name", "name", "name",
+                                                                        "basic3", "basic3", "basic3")
+            anchors.left: parent.left
+            anchors.leftMargin: root.s.w(30)
+            anchors.right: staffIcons.left
+            anchors.verticalCenter: parent.verticalCenter
+            text: Translations.texts.upper("orderTitle") + (order.number !== "" ? " " + order.number : "")
+            font: style.font
+            color: style.color
+            elide: Text.ElideRight
+        }
+
+        Row {
+            id: staffIcons
+
+            anchors.right: parent.right
+            anchors.rightMargin: root.s.w(30)
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: root.s.w(16)
+            visible: root.staffButtonsVisible
+            width: visible ? implicitWidth : 0
+
+            Image {
+                width: root.s.w(32)
+                height: width
+                source: "qrc:/assets/icons/bug.32.svg"
+                sourceSize: Qt.size(width, height)
+            }
+
+            Image {
+                width: root.s.w(32)
+                height: width
+                source: "qrc:/assets/icons/settings.32.svg"
+                sourceSize: Qt.size(width, height)
+            }
+        }
+    }
+
+    Flickable {
+        id: list
+
+        anchors.top: titleBar.bottom
+        anchors.topMargin: root.s.h(24)
+        anchors.bottom: loyalty.top
+        anchors.bottomMargin: root.s.h(20)
+        x: root.s.w(30)
+        width: parent.width - 2 * root.s.w(30)
+        contentHeight: rows.height
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: rows
+
+            width: parent.width
+
+            Repeater {
+                model: order.rows
+
+                WidgetOrderItemRow {
+                    width: rows.width
+                    row: modelData
+                    priceWidthController: priceWidth
+                }
+            }
+        }
+
+        NumberAnimation on contentY {
+            id: scrollToEnd
+
+            running: false
+            to: Math.max(0, list.contentHeight - list.height)
+            duration: 100
+            easing.type: Easing.InBounce
+        }
+    }
+
+    WidgetOrderLoyalty {
+        id: loyalty
+
+        anchors.bottom: summary.top
+        anchors.bottomMargin: visible ? root.s.h(20) : 0
+        x: root.s.w(30)
+        width: parent.width - 2 * root.s.w(30)
+        controller: order
+    }
+
+    WidgetOrderSummary {
+        id: summary
+
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: root.s.h(30)
+        x: root.s.w(30)
+        width: parent.width - 2 * root.s.w(30)
+        controller: order
+    }
+
+    Component.onCompleted: relayout()
+}

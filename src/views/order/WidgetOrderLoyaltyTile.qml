@@ -1,0 +1,42 @@
+import QtQuick
+import GuestScreen
+
+// A loyalty tile: its title at the top left, its number at the bottom right.
+Rectangle {
+    id: root
+
+    property string title
+    property color background
+    property color textColor
+    property real value
+    property string prefix
+    property bool animated: false
+    readonly property var s: ServiceDisplayScale.scale
+    readonly property var titleStyle: ServiceOrvelDesign.tokens.text("small2", "small2", "small2")
+    readonly property var numberStyle: ServiceOrvelDesign.tokens.text("basic", "title", "basic")
+
+    color: background
+    radius: s.w(10)
+
+    Text {
+        x: root.s.w(15)
+        y: root.s.h(10)
+        width: parent.width - 2 * root.s.w(15)
+        text: root.title
+        font: root.titleStyle.font
+        color: root.textColor
+        elide: Text.ElideRight
+    }
+
+    WidgetAnimatedCounter {
+        anchors.right: parent.right
+        anchors.rightMargin: root.s.w(15)
+        anchors.bottom: parent.bottom
+        textStyle: root.numberStyle
+        textColor: root.textColor
+        value: root.value
+        prefix: root.prefix
+        separator: " "
+        duration: root.animated ? 2000 : 0
+    }
+}

@@ -1,0 +1,65 @@
+#include "order_controller.h"
+
+#include <QVariantMap>
+
+#include "app/models/events/event_app_context_changed.h"
+#include "app/services/service_app_context.h"
+#include "app/tools/order_item_rules.h"
+#include "app/tools/order_list_rows.h"
+#include "app/tools/order_totals.h"
+#include "app/tools/tools_mapper.h"
+#include "app/tools/tools_mapper_decimal.h"
+#include "support/app/registry.h"
+
+OrderController::OrderController(QObject *parent)
+    : QObject(parent)
+{
+    m_contextChanges =
+        EventBusSubscription(service<ToolsEventBus>().subscribe<EventAppContextChanged>(
+            [this](const EventAppContextChanged &) { rebuild(); }));
+    rebuild();
+}
+
+void OrderController::rebuild()
+{
+    const std::optional<AppContext> &context = service<ServiceAppContext>().payload();
+    m_order = context && context->order() ? *context->order() : Order();
+    const RoundingRule rule = context ? context->roundingRule() : RoundingRule::down;
+    m_total = OrderTotals::totalToPay(m_order, rule);
+    m_rows.clear();
+    for (const OrderListRow &row : OrderListRows::build(m_order)) {
+        m_rows.append(QVariantMap{{QStringLiteral("kind"), int(row.kind)},
+                                  {QStringLiteral("indent"), row.indent},
+                                  {QStringLiteral("name"), row.name},
+                                  {QStringLiteral("quantity"), row.quantity},
+                                  {QStringLiteral("price"), row.price},
+                                  {QStringLiteral("surcharge"), row.surcharge},
+                                  {QStringLiteral("gapBefore"), row.gapBefore}});
+    }
+    Q_EMIT orderChanged();
+}
+
+int OrderController::expectedPriceCount() const
+{
+    return OrderItemRules::expectedPriceCount(m_order);
+}
+
+QString OrderController::sumText() const
+{
+    return service<ToolsMapperDecimal>().roundPrice_optionalDot(m_order.getTotalPrice());
+}
+
+int OrderController::discountPlaces() const
+{
+    return service<ToolsMapperDecimal>().decimalPlaces(m_order.discountAmount());
+}
+
+QString OrderController::pointsSpentText() const
+{
+    return service<ToolsMapper>().roundPrice_optionalDot(m_order.loyalty().orderPointsSpent());
+}
+
+int OrderController::totalPlaces() const
+{
+    return service<ToolsMapperDecimal>().decimalPlaces(m_total);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/tools/payment_dialog_state.h"
+#include "support/tools/tools_event_bus.h"
+
+// The texts and state of the payment overlay for the stored context.
+class PaymentDialogController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool paid READ paid NOTIFY stateChanged)
+    Q_PROPERTY(bool bonusShown READ bonusShown NOTIFY stateChanged)
+    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
+    Q_PROPERTY(QString pointsText READ pointsText NOTIFY stateChanged)
+    Q_PROPERTY(QString bonusWord READ bonusWord NOTIFY stateChanged)
+
+public:
+    explicit PaymentDialogController(QObject *parent = nullptr);
+
+    bool paid() const { return m_state.paid; }
+    bool bonusShown() const { return m_state.bonusShown; }
+    QString message() const;
+    // "+150": the sign and plain digits.
+    QString pointsText() const;
+    QString bonusWord() const;
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    void rebuild();
+
+    PaymentDialogState m_state;
+    EventBusSubscription m_contextChanges;
+    EventBusSubscription m_designUpdates;
+};

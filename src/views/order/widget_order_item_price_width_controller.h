@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// Keeps the price column of all order rows at one width: every price cell reports its natural
+// width once laid out, and when all expected cells have reported, the widest one is in force.
+class WidgetOrderItemPriceWidthController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int expectedCount READ expectedCount WRITE setExpectedCount NOTIFY changed)
+    Q_PROPERTY(qreal widthInForce READ widthInForce NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    int expectedCount() const { return m_expectedCount; }
+    void setExpectedCount(int count);
+    // 0 while the set of measurements is incomplete.
+    qreal widthInForce() const { return m_fullCreated ? m_maxWidth : 0; }
+
+    Q_INVOKABLE void checkWidth(qreal width);
+    Q_INVOKABLE void reset();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    qreal m_maxWidth = 0;
+    int m_expectedCount = 0;
+    int m_measuredCount = 0;
+    bool m_fullCreated = false;
+};

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include "app/app_assets.h"
+#include "app/libs/orvel_core/services/service_orvel_build_config.h"
+#include "app/libs/orvel_core/services/service_orvel_design.h"
+#include "app/libs/orvel_core/translate/translate.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_assets.h"
+#include "app/services/service_display_scale.h"
+#include "app/tools/tools_mapper.h"
+#include "app/tools/tools_mapper_decimal.h"
+#include "support/design_test.h"
+
+Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json product(const QString &name, const char *quantity, const char *cost,
+             Json modifiers = Json::array())
+{
+    return {{"name", name.toStdString()},
+            {"quantity", quantity},
+            {"price", cost},
+            {"cost", cost},
+            {"modifiers", modifiers}};
+}
+
+Json modifier(const char *name, const char *quantity, const char *cost)
+{
+    return {{"name", name}, {"quantity", quantity}, {"price", cost}, {"cost", cost}};
+}
+
+Json dishes(int count)
+{
+    static const char *names[] = {"Борщ с пампушками [300 г]", "Цезарь с курицей",
+                                  "Морс клюквенный",           "Паста карбонара",
+                                  "Чизкейк Нью-Йорк",          "Американо"};
+    static const char *costs[] = {"450", "620.5", "180", "1250", "390", "210"};
+    Json items = Json::array();
+    for (int i = 0; i < count; ++i) {
+        Json item = {{"itemType", 0},
+                     {"primary", product(QString::fromUtf8(names[i % 6]), i % 4 == 1 ? "2" : "1",
+                                         costs[i % 6])}};
+        if (i % 3 == 2)
+            item["modifiers"] =
+                Json::array({modifier("Без льда", "1", "0"), modifier("Сироп ваниль", "1", "30")});
+        items.push_back(item);
+    }
+    return items;
+}
+
+Json loyalty(bool enabled, qint64 earned)
+{
+    return {{"orderPointsSpent", enabled ? 120.5 : 0.0},
+            {"orderPointsEarned", earned},
+            {"promotionsApplied", enabled ? 2 : 0},
+            {"bonusEarnEnabled", enabled},
+            {"loyaltyEnabled", enabled}};
+}
+
+Json orderContext(Json items, Json loyaltyJson, const char *screen = "OrderScreen",
+                  const char *status = "New", Json client = Json())
+{
+    Json order = {{"orderItems", items},       {"id", "o-1"},
+                  {"number", "125"},           {"loyalty", loyaltyJson},
+                  {"discountAmount", "150.5"}, {"status", status}};
+    if (!client.is_null())
+        order["client"] = client;
+    return {{"roundingRule", "Down"},
+            {"currentIikoScreen", screen},
+            {"orderOpened", true},
+            {"order", order}};
+}
+
+struct Shot
+{
+    const char *name;
+    Json context;
+};
+
+std::vector<Shot> shots()
+{
+    const Json compound = Json::array(
+        {{{"itemType", 1},
+          {"primary", product(QStringLiteral("Пицца Маргарита [большая]"), "1", "690",
+                              Json::array({modifier("Двойной сыр", "1", "90")}))},
+          {"secondary", product(QStringLiteral("Пицца Пепперони"), "1", "720")},
+          {"modifiers", Json::array({modifier("Упаковка", "1", "0")})}},
+         {{"itemType", 0}, {"primary", product(QStringLiteral("Лимонад"), "1.5", "240")}}});
+    const Json anna = {{"name", "Анна"}, {"surname", "Петрова"}};
+    return {
+        {"no_context", Json()},
+        {"order_3", orderContext(dishes(3), loyalty(true, 45))},
+        {"order_30", orderContext(dishes(30), loyalty(true, 1250))},
+        {"compound", orderContext(compound, loyalty(true, 0))},
+        {"loyalty_off", orderContext(dishes(3), loyalty(false, 0))},
+        {"payment_waiting", orderContext(dishes(3), loyalty(true, 45), "OrderPayScreen")},
+        {"paid_client", orderContext(dishes(3), loyalty(true, 150), "OrderScreen", "Closed", anna)},
+    };
+}
+
+// Renders the home screen offscreen in every state, style, colour theme and screen size, and
+// writes the pictures for a person to look at.
+class HomeScreenshotsTest : public DesignTest
+{
+protected:
+    void SetUp() override
+    {
+        DesignTest::SetUp();
+        registry->unregister<AppAssets>();
+        registry->registerLazySingleton<AppAssets>([] { return std::make_shared<AppAssets>(); });
+        registry->unregister<ServiceAssets>();
+        registry->registerLazySingleton<ServiceAssets>(
+            [] { return std::make_shared<ServiceAssets>(); });
+        registry->registerLazySingleton<ServiceAppContext>(
+            [] { return std::make_shared<ServiceAppContext>(); });
+        registry->registerLazySingleton<ToolsMapperDecimal>(
+            [] { return std::make_shared<ToolsMapperDecimal>(); });
+        registry->registerLazySingleton<ToolsMapper>(
+            [] { return std::make_shared<ToolsMapper>(); });
+        bool done = false;
+        auto task = startUp(done);
+        ASSERT_TRUE(waitFor([&] { return done; }));
+    }
+
+    static QCoro::Task<> startUp(bool &done)
+    {
+        co_await service<Translate>().init();
+        co_await service<ServiceOrvelBuildConfig>().init();
+        co_await service<ServiceAssets>().init();
+        done = true;
+    }
+
+    // Texts whose content is larger than their box, by the name of what they show.
+    static QStringList overflowingTexts(QQuickItem *item)
+    {
+        QStringList found;
+        if (!item->isVisible())
+            return found;
+        if (QByteArray(item->metaObject()->className()) == "QQuickText" &&
+            !item->property("truncated").toBool()) {
+            const qreal contentWidth = item->property("contentWidth").toReal();
+            const qreal contentHeight = item->property("contentHeight").toReal();
+            if (contentWidth > item->width() + 1 || contentHeight > item->height() + 1)
+                found.append(item->property("text").toString());
+            // Clipped by the window or a parent: checked as the parent's overflow.
+        }
+        for (QQuickItem *child : item->childItems())
+            found += overflowingTexts(child);
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(HomeScreenshotsTest, EveryStateRendersCleanlyInEveryStyleThemeAndSize)
+{
+    const QDir out(QStringLiteral(GS_SCREENSHOTS_DIR));
+    QDir().mkpath(out.path());
+    QStringList warnings;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setOutputWarningsToStandardError(false);
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError> &errors) {
+        for (const QQmlError &error : errors)
+            warnings.append(error.toString());
+    });
+
+    for (const QSize size : {QSize(1920, 1080), QSize(1080, 1080)}) {
+        service<ServiceDisplayScale>().init(DisplayMetrics{size, 1});
+        for (const char *style : {"basic", "classic", "modern"}) {
+            service<ServiceOrvelDesign>().setDesignConfigType(QString::fromLatin1(style));
+            for (const char *theme : {"light", "dark"}) {
+                service<ServiceOrvelDesign>().setDesignConfigColor(QString::fromLatin1(theme));
+                for (const Shot &shot : shots()) {
+                    if (shot.context.is_null())
+                        service<ServiceAppContext>().clear();
+                    else
+                        service<ServiceAppContext>().setContext(AppContext::fromJson(shot.context));
+                    const QString name =
+                        QStringLiteral("%1_%2_%3x%4_%5")
+                            .arg(QString::fromLatin1(style), QString::fromLatin1(theme))
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(QString::fromLatin1(shot.name));
+                    QQmlComponent component(&engine);
+                    component.loadUrl(
+                        QUrl(QStringLiteral("qrc:/qt/qml/GuestScreen/home/ScreenHome.qml")));
+                    std::unique_ptr<QObject> created(component.create());
+                    ASSERT_TRUE(created) << component.errorString().toStdString();
+                    auto *root = qobject_cast<QQuickItem *>(created.get());
+                    QQuickWindow window;
+                    window.resize(size);
+                    root->setParentItem(window.contentItem());
+                    root->setSize(size);
+                    window.show();
+                    ASSERT_TRUE(waitFor([&] { return window.isExposed(); }));
+                    // A few frames let the price column take its common width.
+                    int frames = 0;
+                    QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+                    window.update();
+                    ASSERT_TRUE(waitFor([&] {
+                        window.update();
+                        return frames >= 3;
+                    }));
+                    const QImage image = window.grabWindow();
+                    ASSERT_FALSE(image.isNull()) << name.toStdString();
+                    EXPECT_TRUE(image.save(out.filePath(name + QStringLiteral(".png"))));
+                    EXPECT_EQ(overflowingTexts(root), QStringList()) << name.toStdString();
+                    EXPECT_EQ(warnings, QStringList()) << name.toStdString();
+                    warnings.clear();
+                    created.reset();
+                }
+            }
+        }
+    }
+}
