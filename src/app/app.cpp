@@ -23,6 +23,7 @@
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_device.h"
+#include "views/widgets/view_alert_presenter.h"
 
 QCoro::Task<> App::start(std::shared_ptr<Config> config, QStringList args,
                          QQmlApplicationEngine &engine)
@@ -77,6 +78,7 @@ void App::startErrorReporting()
 
 void App::instanceApp(QQmlApplicationEngine &engine)
 {
+    registerAlertPresenter();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/GuestScreen/Main.qml")));
     auto *window = engine.rootObjects().isEmpty()
@@ -89,6 +91,15 @@ void App::instanceApp(QQmlApplicationEngine &engine)
     const auto rescale = [window] { initDisplayScale(window); };
     QObject::connect(window, &QWindow::widthChanged, window, rescale);
     QObject::connect(window, &QWindow::heightChanged, window, rescale);
+}
+
+void App::registerAlertPresenter()
+{
+    Registry &registry = Registry::current();
+    // Until the terminal link service exists, no link counts as operational.
+    auto presenter = std::make_shared<ViewAlertPresenter>();
+    registry.registerSingleton<ViewAlertPresenter>(presenter);
+    registry.registerSingleton<AlertPresenter>(presenter);
 }
 
 void App::initDisplayScale(QQuickWindow *window)

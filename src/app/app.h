@@ -31,5 +31,6 @@ public:
 private:
     static void startErrorReporting();
     // The display scale follows the root window; no window means no mounted root.
+    static void registerAlertPresenter();
     static void initDisplayScale(QQuickWindow *window);
 };

@@ -49,6 +49,40 @@ ApplicationWindow {
         }
     }
 
+    // Dialogs and alerts cover every page; the progress overlay stays above them.
+    Item {
+        id: dialogLayer
+
+        anchors.fill: parent
+        z: 900
+    }
+
+    Component {
+        id: alertComponent
+
+        WidgetAlert {}
+    }
+
+    Component {
+        id: dialogConnectComponent
+
+        DialogConnect {}
+    }
+
+    Connections {
+        target: ViewAlertPresenter
+
+        function onAlertRequested(alert) {
+            alertComponent.createObject(dialogLayer, { controller: alert })
+        }
+
+        function onDialogRequested(name, isCancelable) {
+            const dialogs = { "DialogConnect": dialogConnectComponent }
+            if (dialogs[name])
+                dialogs[name].createObject(dialogLayer, { isCancelable: isCancelable })
+        }
+    }
+
     ProgressOverlay {
         anchors.fill: parent
         z: 1000
@@ -64,5 +98,6 @@ ApplicationWindow {
         NavigatorKey.depth = navigator.depth
         NavigatorKey.attachRoot()
         ToolsProgressIndicator.setHostReady(true)
+        ViewAlertPresenter.setHostReady(true)
     }
 }

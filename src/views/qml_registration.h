@@ -12,6 +12,7 @@
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_progress_indicator.h"
+#include "views/widgets/view_alert_presenter.h"
 
 template <class T>
 T *registryInstanceForQml()
@@ -110,5 +111,18 @@ public:
     static ServiceAssets *create(QQmlEngine *, QJSEngine *)
     {
         return registryInstanceForQml<ServiceAssets>();
+    }
+};
+
+struct ViewAlertPresenterForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ViewAlertPresenter)
+    QML_NAMED_ELEMENT(ViewAlertPresenter)
+    QML_SINGLETON
+public:
+    static ViewAlertPresenter *create(QQmlEngine *, QJSEngine *)
+    {
+        return registryInstanceForQml<ViewAlertPresenter>();
     }
 };

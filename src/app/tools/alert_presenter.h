@@ -1,17 +1,22 @@
 #pragma once
 
-#include <QString>
-#include <QVariant>
-
-#include <qcoro/qcorotask.h>
-
 #include <chrono>
 #include <functional>
 #include <optional>
 
+#include <QString>
+#include <QVariant>
+#include <qcoro/qcorotask.h>
+
 // What an alert shows and does; the window's alert (WidgetAlert) draws it.
 struct AlertSpec
 {
+    static constexpr std::chrono::seconds kErrorRetryAutoTap{10};
+
+    // The retry alert shown while the terminal link is down: it presses its own button after
+    // ten seconds and closes once the link is operational again.
+    static AlertSpec errorRetry(QString debugMessage, std::function<void()> onButtonTap);
+
     QString title;
     std::optional<QString> message;
     // Written to the log when the alert opens, never shown.

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+
+class RootPayload;
+
+// The pairing dialog's state and steps: the typed code, the wrong-code mark, the payload
+// request, the confirmation and the pairing itself. The view binds and forwards taps.
+class DialogConnectController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
+    Q_PROPERTY(bool canConnect READ canConnect NOTIFY codeChanged)
+    Q_PROPERTY(bool isCodeError READ isCodeError NOTIFY codeErrorChanged)
+    Q_PROPERTY(bool isCameraEnabled READ isCameraEnabled CONSTANT)
+    Q_PROPERTY(bool isCancelable READ isCancelable WRITE setCancelable NOTIFY cancelableChanged)
+
+public:
+    explicit DialogConnectController(QObject *parent = nullptr);
+
+    QString code() const { return m_code; }
+    // Every change of the text clears the wrong-code mark.
+    void setCode(const QString &code);
+    bool canConnect() const { return !m_code.isEmpty(); }
+    bool isCodeError() const { return m_isCodeError; }
+    bool isCameraEnabled() const { return m_isCameraEnabled; }
+    bool isCancelable() const { return m_isCancelable; }
+    void setCancelable(bool cancelable);
+    bool isClosed() const { return m_closed; }
+
+    // The connect button.
+    Q_INVOKABLE void connectCode();
+    // The close icon, a tap beside the panel or the back request.
+    Q_INVOKABLE void cancel();
+
+    QCoro::Task<> handleCode(QString code);
+
+Q_SIGNALS:
+    void codeChanged();
+    void codeErrorChanged();
+    void cancelableChanged();
+    void closed();
+
+private:
+    QCoro::Task<> onResponsePayload(RootPayload payload);
+    QCoro::Task<> pair(RootPayload payload);
+    void setCodeError(bool error);
+    void close();
+
+    QString m_code;
+    bool m_isCodeError = false;
+    bool m_isCameraEnabled = false;
+    bool m_isCancelable = false;
+    bool m_closed = false;
+};

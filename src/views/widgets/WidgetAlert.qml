@@ -1,0 +1,149 @@
+import QtQuick
+import GuestScreen
+
+// The one alert: error label and title, an optional message, the main button with its
+// countdown badge and an optional second button. It destroys itself once its controller closes.
+WidgetGeneralDialog {
+    id: root
+
+    required property WidgetAlertController controller
+
+    readonly property var s: ServiceDisplayScale.scale
+    readonly property color textColor: tokens.color("plain2", "basic1", "basic3")
+    readonly property color badgeColor: tokens.color("basic1", "basic3", "basic3")
+    readonly property real contentWidth: s.w(360)
+
+    function caps(text) {
+        return ServiceOrvelDesign.isDefaultUpperCase ? text.toUpperCase() : text
+    }
+
+    isCancelable: controller.isCancelable
+    onCancelRequested: controller.cancel()
+    onBackRequested: controller.back()
+
+    Connections {
+        target: root.controller
+
+        function onClosed() {
+            root.destroy()
+        }
+    }
+
+    Column {
+        padding: 30
+        width: root.contentWidth + 2 * padding
+
+        Text {
+            id: errorLabelTop
+
+            width: root.contentWidth
+            visible: root.controller.isError && !ServiceOrvelDesign.isBasic
+            horizontalAlignment: Text.AlignHCenter
+            text: Translations.texts.text("alertError")
+            color: root.tokens.color("error", "error", "error")
+            font: root.tokens.text("small2", "small2", "small2").font
+        }
+        Item { width: 1; height: root.s.h(10); visible: errorLabelTop.visible }
+
+        Text {
+            objectName: "alertTitle"
+            width: root.contentWidth
+            leftPadding: 32
+            rightPadding: 32
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 8
+            elide: Text.ElideRight
+            text: root.caps(root.controller.title)
+            color: root.textColor
+            font: root.tokens.text("medium", "medium", "medium").font
+        }
+
+        Item { width: 1; height: root.s.h(10); visible: errorLabelBottom.visible }
+        Text {
+            id: errorLabelBottom
+
+            width: root.contentWidth
+            visible: root.controller.isError && ServiceOrvelDesign.isBasic
+            horizontalAlignment: Text.AlignLeft
+            text: Translations.texts.text("alertError")
+            color: root.tokens.color("error", "error", "error")
+            font: root.tokens.text("small2", "small2", "small2").font
+        }
+
+        Item { width: 1; height: root.s.h(10); visible: root.controller.hasMessage }
+        Text {
+            objectName: "alertMessage"
+            width: root.contentWidth
+            visible: root.controller.hasMessage
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: root.controller.message
+            color: root.textColor
+            font: root.tokens.text("small2", "small2", "small2").font
+        }
+
+        Item { width: 1; height: 30 }
+
+        WidgetAppButton {
+            objectName: "alertButton"
+            width: root.contentWidth
+            height: root.s.h(50)
+            text: root.controller.buttonText
+            action: () => root.controller.pressButton()
+
+            Rectangle {
+                objectName: "countdownBadge"
+                anchors.right: parent.right
+                anchors.rightMargin: root.s.w(12)
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.controller.isCounting
+                width: badgeText.implicitWidth + 2 * root.s.w(8)
+                height: badgeText.implicitHeight + 2 * root.s.h(4)
+                radius: 20
+                color: "transparent"
+                border.width: 1
+                border.color: Qt.rgba(root.badgeColor.r, root.badgeColor.g, root.badgeColor.b,
+                                      ServiceOrvelDesign.isBasic ? 0.5 : 0.3)
+
+                Text {
+                    id: badgeText
+
+                    objectName: "countdownText"
+                    anchors.centerIn: parent
+                    text: root.controller.countdownText
+                    color: root.badgeColor
+                    font: root.tokens.text("small2", "small2", "small2").font
+                }
+            }
+        }
+
+        Item { width: 1; height: root.s.h(10); visible: root.controller.hasSecondaryButton }
+        Loader {
+            width: root.contentWidth
+            height: root.s.h(50)
+            active: root.controller.hasSecondaryButton
+            sourceComponent: ServiceOrvelDesign.isBasic ? outlined : filled
+        }
+    }
+
+    Component {
+        id: outlined
+
+        WidgetAppButtonSecondary {
+            text: root.controller.secondaryButtonText
+            borderColor: root.tokens.color("plain2", "basic1", "basic3")
+            textColor: root.tokens.color("plain2", "basic1", "basic3")
+            action: () => root.controller.pressSecondaryButton()
+        }
+    }
+
+    Component {
+        id: filled
+
+        WidgetAppButton {
+            text: root.controller.secondaryButtonText
+            action: () => root.controller.pressSecondaryButton()
+        }
+    }
+}

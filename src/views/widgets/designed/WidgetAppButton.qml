@@ -1,0 +1,67 @@
+import QtQuick
+import GuestScreen
+
+// The main button in the colours of the design style. `action` may return a promise: until it
+// settles, further taps are ignored.
+HapticWidget {
+    id: root
+
+    property string text
+    property var action: null
+    property bool running: false
+
+    readonly property var tokens: ServiceOrvelDesign.tokens
+    readonly property color backgroundColor: root.enabled
+        ? tokens.color("general", "general", "secondary")
+        : tokens.color("basic1", "secondary", "dark1")
+    readonly property color textColor: tokens.configColor(
+        "buttonPrimaryTextColor",
+        root.enabled ? tokens.color("basic1", "basic3", "basic3")
+                     : tokens.color("basic2", "basic3", "basic3"))
+    readonly property var textStyle: tokens.text("medium", "small2", "medium")
+
+    function press() {
+        if (!root.enabled || root.running || !root.action)
+            return
+        const pending = root.action()
+        if (pending && typeof pending.then === "function") {
+            root.running = true
+            pending.then(() => root.running = false, () => root.running = false)
+        }
+    }
+
+    implicitHeight: ServiceDisplayScale.scale.h(50)
+    implicitWidth: label.implicitWidth + 16
+    onTapped: press()
+
+    Rectangle {
+        width: root.width
+        height: root.height
+        radius: root.tokens.configNumber("buttonBorderRadius", ServiceDisplayScale.scale.h(8))
+        color: root.backgroundColor
+        border.color: root.backgroundColor
+        border.width: ServiceOrvelDesign.dividerSize
+
+        // The modern style darkens its disabled colour with a black layer of 26/255.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            visible: !root.enabled && ServiceOrvelDesign.isModern
+            color: Qt.rgba(0, 0, 0, 26 / 255)
+        }
+
+        Text {
+            id: label
+
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            text: ServiceOrvelDesign.isDefaultUpperCase ? root.text.toUpperCase() : root.text
+            color: root.textColor
+            font: root.textStyle.font
+        }
+    }
+}

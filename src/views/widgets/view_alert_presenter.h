@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+
+#include <QObject>
+
+#include "app/tools/alert_presenter.h"
+#include "views/widgets/widget_alert_controller.h"
+
+// Opens alerts in the window's overlay layer for code without a view of its own. The window
+// attaches itself once its overlay exists; until then there is no context and nothing opens.
+class ViewAlertPresenter : public QObject, public AlertPresenter
+{
+    Q_OBJECT
+    Q_PROPERTY(bool hostReady READ isHostReady NOTIFY hostReadyChanged)
+
+public:
+    explicit ViewAlertPresenter(
+        WidgetAlertController::OperationalProvider isOperational = {},
+        std::chrono::milliseconds countdownTick = WidgetAlertController::kCountdownTick);
+
+    bool hasContext() const override;
+    QCoro::Task<QVariant> show(AlertSpec spec) override;
+
+    bool isHostReady() const { return m_hostReady; }
+    Q_INVOKABLE void setHostReady(bool ready);
+    // Opens a dialog of the overlay layer by its QML component name ("DialogConnect").
+    void openDialog(const QString &name, bool isCancelable);
+    // The link state the countdown alerts close on; set once the terminal link exists.
+    void setOperationalProvider(WidgetAlertController::OperationalProvider isOperational);
+
+Q_SIGNALS:
+    void hostReadyChanged();
+    // The overlay layer draws a WidgetAlert bound to `alert` and closes it on its `closed`.
+    void alertRequested(WidgetAlertController *alert);
+    void dialogRequested(const QString &name, bool isCancelable);
+
+private:
+    WidgetAlertController::OperationalProvider m_isOperational;
+    std::chrono::milliseconds m_countdownTick;
+    bool m_hostReady = false;
+};

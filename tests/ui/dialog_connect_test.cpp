@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <QHttpServerResponse>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+
+#include "app/api/payloads_rest_client.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_payloads.h"
+#include "app/tools/alert_presenter.h"
+#include "support/design_test.h"
+#include "support/fixtures.h"
+#include "support/loopback_http_server.h"
+#include "support/utils/launch.h"
+#include "views/service/dialog_connect_controller.h"
+#include "views/service/terminal_pairing.h"
+
+namespace {
+
+// Answers every alert at once with a set answer and remembers what it was asked to show.
+class FakeAlertPresenter : public AlertPresenter
+{
+public:
+    bool hasContext() const override { return true; }
+    QCoro::Task<QVariant> show(AlertSpec spec) override
+    {
+        shown.push_back(spec);
+        co_return answer;
+    }
+
+    std::vector<AlertSpec> shown;
+    QVariant answer = QStringLiteral("true");
+};
+
+// The terminal link: records the pairing steps and what was stored when they ran.
+class FakeTerminalPairing : public TerminalPairing
+{
+public:
+    QCoro::Task<> sendConnect() override
+    {
+        steps << QStringLiteral("connect");
+        payloadStoredAtConnect = service<ServicePayloads>().rootPayload().has_value();
+        co_return;
+    }
+    void startSubscribe() override { steps << QStringLiteral("subscribe"); }
+
+    QStringList steps;
+    bool payloadStoredAtConnect = false;
+};
+
+class DialogConnectTest : public DesignTest
+{
+protected:
+    void SetUp() override
+    {
+        DesignTest::SetUp();
+        Registry &r = *registry;
+        r.registerSingleton<AlertPresenter>(alerts);
+        r.registerSingleton<TerminalPairing>(pairing);
+        r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
+        r.registerLazySingleton<ServicePayloads>(
+            [] { return std::make_shared<ServicePayloads>(); });
+        service<ServiceAuth>().setAuthData(
+            AuthData(QStringLiteral("access"), 300, 1800, QStringLiteral("refresh"),
+                     QStringLiteral("Bearer"), 0, QString(), QString()));
+        server.server().route(QStringLiteral("/api/v1/payload/<arg>"), [this](const QString &code) {
+            requestedCodes << code;
+            if (code != QLatin1String("4711"))
+                return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
+            return QHttpServerResponse("application/json",
+                                       QByteArray::fromStdString(fixtureText("root_payload.json")));
+        });
+        usePayloadBackend(server.url());
+    }
+    void usePayloadBackend(const QString &url)
+    {
+        registry->unregister<PayloadsRestClient>();
+        registry->registerLazySingleton<PayloadsRestClient>(
+            [url] { return std::make_shared<PayloadsRestClient>(url); });
+    }
+    // Types the code and presses the button; waits until the request is answered.
+    void submit(DialogConnectController &dialog, const QString &code)
+    {
+        dialog.setCode(code);
+        bool done = false;
+        launch([](DialogConnectController *d, QString c, bool *flag) -> QCoro::Task<> {
+            co_await d->handleCode(std::move(c));
+            *flag = true;
+        }(&dialog, code, &done));
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        // The confirmation runs after the request's callbacks.
+        waitFor([&] { return !pairing->steps.isEmpty(); }, std::chrono::milliseconds(200));
+    }
+
+    std::shared_ptr<FakeAlertPresenter> alerts = std::make_shared<FakeAlertPresenter>();
+    std::shared_ptr<FakeTerminalPairing> pairing = std::make_shared<FakeTerminalPairing>();
+    LoopbackHttpServer server;
+    QStringList requestedCodes;
+};
+
+} // namespace
+
+TEST_F(DialogConnectTest, ButtonIsEnabledByTheFirstCharacter)
+{
+    DialogConnectController dialog;
+    EXPECT_FALSE(dialog.canConnect());
+    EXPECT_FALSE(dialog.isCameraEnabled());
+    dialog.setCode(QStringLiteral("4"));
+    EXPECT_TRUE(dialog.canConnect());
+}
+
+TEST_F(DialogConnectTest, ConfirmedCodePairsTheScreen)
+{
+    DialogConnectController dialog;
+    QSignalSpy closed(&dialog, &DialogConnectController::closed);
+    submit(dialog, QStringLiteral("4711"));
+
+    EXPECT_EQ(requestedCodes, QStringList{QStringLiteral("4711")});
+    ASSERT_EQ(alerts->shown.size(), 1u);
+    EXPECT_EQ(alerts->shown[0].message.value_or(QString()),
+              QString::fromUtf8("Вы хотите подключить терминал в\u00A0ресторане Пельменная?"));
+    EXPECT_EQ(alerts->shown[0].onButtonTapResult, QStringLiteral("true"));
+    ASSERT_TRUE(waitFor([&] { return closed.count() == 1; }));
+    EXPECT_TRUE(pairing->payloadStoredAtConnect);
+    EXPECT_EQ(pairing->steps, QStringList({"connect", "subscribe"}));
+    EXPECT_EQ(
+        service<ServicePayloads>().rootPayload()->payload().terminalInfo().restaurant().name(),
+        QStringLiteral("Пельменная"));
+}
+
+TEST_F(DialogConnectTest, DeclinedConfirmationStoresNothing)
+{
+    // A tap beside the alert answers the boolean true, which is not a yes.
+    alerts->answer = QVariant(true);
+    DialogConnectController dialog;
+    submit(dialog, QStringLiteral("4711"));
+    ASSERT_TRUE(waitFor([&] { return alerts->shown.size() == 1; }));
+    EXPECT_FALSE(service<ServicePayloads>().rootPayload().has_value());
+    EXPECT_TRUE(pairing->steps.isEmpty());
+    EXPECT_FALSE(dialog.isClosed());
+}
+
+TEST_F(DialogConnectTest, UnknownCodeIsMarkedUnderTheFieldUntilTheTextChanges)
+{
+    DialogConnectController dialog;
+    submit(dialog, QStringLiteral("0000"));
+
+    EXPECT_TRUE(dialog.isCodeError());
+    EXPECT_TRUE(alerts->shown.empty());
+    EXPECT_FALSE(service<ServicePayloads>().rootPayload().has_value());
+
+    dialog.setCode(QStringLiteral("00001"));
+    EXPECT_FALSE(dialog.isCodeError());
+}
+
+TEST_F(DialogConnectTest, NetworkFailureShowsTheConnectionAlert)
+{
+    // A port nobody listens on: the server of this test is closed for it.
+    const QString closedUrl = QStringLiteral("http://127.0.0.1:1");
+    usePayloadBackend(closedUrl);
+    DialogConnectController dialog;
+    submit(dialog, QStringLiteral("4711"));
+
+    ASSERT_TRUE(waitFor([&] { return alerts->shown.size() == 1; }));
+    EXPECT_TRUE(alerts->shown[0].isError);
+    EXPECT_EQ(alerts->shown[0].title, QStringLiteral("Не удалось подключиться к интернету"));
+    EXPECT_FALSE(dialog.isCodeError());
+    EXPECT_FALSE(dialog.isClosed());
+}
+
+TEST_F(DialogConnectTest, OnlyACancelableDialogCloses)
+{
+    DialogConnectController dialog;
+    dialog.cancel();
+    EXPECT_FALSE(dialog.isClosed());
+    dialog.setCancelable(true);
+    dialog.cancel();
+    EXPECT_TRUE(dialog.isClosed());
+}
+
+// The view: the button follows the field, and the wrong-code text shows under it.
+TEST_F(DialogConnectTest, ViewBindsFieldButtonAndWrongCodeText)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import GuestScreen\nDialogConnect { isCancelable: false }",
+                      QUrl(QStringLiteral("file:///dialog.qml")));
+    std::unique_ptr<QObject> view(component.create());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    auto *field = view->findChild<QQuickItem *>(QStringLiteral("codeField"));
+    auto *button = view->findChild<QQuickItem *>(QStringLiteral("connectButton"));
+    auto *dialog = view->findChild<DialogConnectController *>();
+    ASSERT_TRUE(field && button && dialog);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(view->findChild<QQuickItem *>(QStringLiteral("closeIcon"))->isVisible());
+
+    // A scanner types like a keyboard: the field fills and nothing is sent yet.
+    field->setProperty("text", QStringLiteral("0000"));
+    EXPECT_EQ(dialog->code(), QStringLiteral("0000"));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(requestedCodes.isEmpty());
+
+    bool done = false;
+    launch([](DialogConnectController *d, bool *flag) -> QCoro::Task<> {
+        co_await d->handleCode(d->code());
+        *flag = true;
+    }(dialog, &done));
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_EQ(field->property("errorText").toString(), QStringLiteral("Неверный код"));
+}

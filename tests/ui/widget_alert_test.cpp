@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+
+#include "app/models/events/event_app_context_changed.h"
+#include "support/design_test.h"
+#include "support/tools/navigator_key.h"
+#include "support/utils/launch.h"
+#include "views/widgets/view_alert_presenter.h"
+#include "views/widgets/widget_alert_controller.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// One countdown second in the tests.
+constexpr auto kTick = 5ms;
+
+class WidgetAlertTest : public DesignTest
+{
+protected:
+    AlertSpec errorRetry()
+    {
+        AlertSpec spec = AlertSpec::errorRetry(QStringLiteral("ping failed"), [this] { ++taps; });
+        spec.onButtonTapResult = QStringLiteral("retry");
+        return spec;
+    }
+    std::unique_ptr<WidgetAlertController> make(AlertSpec spec)
+    {
+        return std::make_unique<WidgetAlertController>(
+            std::move(spec), [this] { return operational; }, kTick);
+    }
+
+    int taps = 0;
+    bool operational = false;
+};
+
+QCoro::Task<> showInto(ViewAlertPresenter *presenter, AlertSpec spec, QVariant *result, bool *done)
+{
+    *result = co_await presenter->show(std::move(spec));
+    *done = true;
+}
+
+} // namespace
+
+TEST_F(WidgetAlertTest, CountdownShowsSecondsThenPressesTheButtonItself)
+{
+    auto alert = make(errorRetry());
+    EXPECT_EQ(alert->countdownText(), QStringLiteral("0:10"));
+    QStringList shown;
+    QObject::connect(alert.get(), &WidgetAlertController::countdownChanged,
+                     [&] { shown << alert->countdownText(); });
+    QSignalSpy closed(alert.get(), &WidgetAlertController::closed);
+
+    ASSERT_TRUE(waitFor([&] { return closed.count() == 1; }));
+    EXPECT_EQ(shown, QStringList({"0:09", "0:08", "0:07", "0:06", "0:05", "0:04", "0:03", "0:02",
+                                  "0:01", ""}));
+    EXPECT_EQ(closed.first().first(), QVariant(QStringLiteral("retry")));
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(alert->isCounting());
+}
+
+TEST_F(WidgetAlertTest, ErrorRetryIsTheCountingErrorAlert)
+{
+    auto alert = make(errorRetry());
+    EXPECT_EQ(alert->title(), QStringLiteral("Что-то пошло не так"));
+    EXPECT_EQ(alert->buttonText(), QStringLiteral("Повторить"));
+    EXPECT_TRUE(alert->isError());
+    EXPECT_FALSE(alert->hasMessage());
+    EXPECT_TRUE(alert->isCounting());
+}
+
+TEST_F(WidgetAlertTest, CountdownTextCarriesWholeMinutes)
+{
+    AlertSpec spec = errorRetry();
+    spec.autoTapButtonAfter = 75s;
+    EXPECT_EQ(make(spec)->countdownText(), QStringLiteral("1:15"));
+}
+
+TEST_F(WidgetAlertTest, OperationalLinkClosesTheCountdownAlertWithoutPressing)
+{
+    auto alert = make(errorRetry());
+    QSignalSpy closed(alert.get(), &WidgetAlertController::closed);
+
+    service<ToolsEventBus>().post(EventAppContextChanged());
+    EXPECT_EQ(closed.count(), 0);
+
+    operational = true;
+    service<ToolsEventBus>().post(EventAppContextChanged());
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_FALSE(closed.first().first().isValid());
+    EXPECT_FALSE(alert->isCounting());
+
+    // The stopped countdown presses nothing afterwards.
+    waitFor([] { return false; }, 20 * kTick);
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(WidgetAlertTest, AlertWithoutCountdownIgnoresTheLink)
+{
+    AlertSpec spec = errorRetry();
+    spec.autoTapButtonAfter.reset();
+    auto alert = make(spec);
+    operational = true;
+    QSignalSpy closed(alert.get(), &WidgetAlertController::closed);
+    service<ToolsEventBus>().post(EventAppContextChanged());
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_EQ(alert->countdownText(), QString());
+}
+
+struct CloseCase
+{
+    const char *name;
+    bool isCancelable;
+    void (WidgetAlertController::*action)();
+    bool closes;
+    QVariant result;
+};
+
+class WidgetAlertCloseTest : public WidgetAlertTest, public ::testing::WithParamInterface<CloseCase>
+{};
+
+TEST_P(WidgetAlertCloseTest, ClosesWithItsResult)
+{
+    const CloseCase &c = GetParam();
+    AlertSpec spec = errorRetry();
+    spec.autoTapButtonAfter.reset();
+    spec.isCancelable = c.isCancelable;
+    auto alert = make(spec);
+    QSignalSpy closed(alert.get(), &WidgetAlertController::closed);
+
+    (alert.get()->*c.action)();
+
+    ASSERT_EQ(closed.count(), c.closes ? 1 : 0);
+    if (c.closes) {
+        // A tap beside answers the boolean true, never the text "true".
+        EXPECT_EQ(closed.first().first().typeId(), c.result.typeId());
+        EXPECT_EQ(closed.first().first(), c.result);
+    }
+    EXPECT_EQ(taps, c.action == &WidgetAlertController::pressButton ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, WidgetAlertCloseTest,
+    ::testing::Values(
+        CloseCase{"MainButton", true, &WidgetAlertController::pressButton, true,
+                  QVariant(QStringLiteral("retry"))},
+        CloseCase{"SecondButton", true, &WidgetAlertController::pressSecondaryButton, true, {}},
+        CloseCase{"TapBeside", true, &WidgetAlertController::cancel, true, QVariant(true)},
+        CloseCase{"Back", true, &WidgetAlertController::back, true, {}},
+        CloseCase{"TapBesideNotCancelable", false, &WidgetAlertController::cancel, false, {}},
+        CloseCase{"BackNotCancelable", false, &WidgetAlertController::back, false, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(WidgetAlertTest, CreationIsLoggedWithNullForAnEmptyTitle)
+{
+    AlertSpec spec;
+    spec.debugMessage = QStringLiteral("HTTP 500");
+    auto alert = make(spec);
+    EXPECT_TRUE(logged(QStringLiteral(
+        "WidgetAlert: Создано окно ошибки. title[null] message[null] debugMessage[HTTP 500]")));
+    EXPECT_EQ(alert->buttonText(), QStringLiteral("Понятно"));
+}
+
+TEST_F(WidgetAlertTest, PresenterWithoutAWindowShowsNothing)
+{
+    ViewAlertPresenter presenter;
+    QSignalSpy requested(&presenter, &ViewAlertPresenter::alertRequested);
+    EXPECT_FALSE(presenter.hasContext());
+    QVariant result(1);
+    bool done = false;
+    launch(showInto(&presenter, errorRetry(), &result, &done));
+    EXPECT_TRUE(waitFor([&] { return done; }));
+    EXPECT_FALSE(result.isValid());
+    EXPECT_EQ(requested.count(), 0);
+}
+
+TEST_F(WidgetAlertTest, PresenterCompletesWithTheResultOfTheShownAlert)
+{
+    ViewAlertPresenter presenter({}, kTick);
+    service<NavigatorKey>().attachRoot();
+    presenter.setHostReady(true);
+    ASSERT_TRUE(presenter.hasContext());
+    QPointer<WidgetAlertController> shown;
+    QObject::connect(&presenter, &ViewAlertPresenter::alertRequested,
+                     [&](WidgetAlertController *alert) { shown = alert; });
+
+    QVariant result;
+    bool done = false;
+    AlertSpec spec = errorRetry();
+    spec.autoTapButtonAfter.reset();
+    launch(showInto(&presenter, spec, &result, &done));
+    ASSERT_TRUE(waitFor([&] { return !shown.isNull(); }));
+    shown->pressButton();
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_EQ(result, QVariant(QStringLiteral("retry")));
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(waitFor([&] { return shown.isNull(); }));
+}
+
+// The drawn alert: the badge over the button, no message line, no close icon when it cannot
+// be cancelled; it goes away once its controller closes.
+TEST_F(WidgetAlertTest, ViewBindsToItsController)
+{
+    AlertSpec spec = errorRetry();
+    spec.isCancelable = false;
+    auto alert = make(spec);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Created the way the window's overlay layer creates it.
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import GuestScreen
+
+Item {
+    function open(controller) {
+        return alertComponent.createObject(this, { controller: controller })
+    }
+
+    Component {
+        id: alertComponent
+
+        WidgetAlert {}
+    }
+}
+)",
+                      QUrl(QStringLiteral("file:///layer.qml")));
+    std::unique_ptr<QObject> layer(component.create());
+    ASSERT_TRUE(layer) << component.errorString().toStdString();
+    QVariant created;
+    QMetaObject::invokeMethod(layer.get(), "open", Q_RETURN_ARG(QVariant, created),
+                              Q_ARG(QVariant, QVariant::fromValue(alert.get())));
+    QPointer<QObject> view = created.value<QObject *>();
+    ASSERT_TRUE(view);
+
+    const auto child = [&](const char *name) { return view->findChild<QQuickItem *>(name); };
+    ASSERT_TRUE(child("countdownText"));
+    EXPECT_EQ(child("countdownText")->property("text").toString(), QStringLiteral("0:10"));
+    EXPECT_TRUE(child("countdownBadge")->isVisible());
+    EXPECT_FALSE(child("alertMessage")->isVisible());
+    EXPECT_FALSE(child("closeIcon")->isVisible());
+    EXPECT_EQ(child("alertTitle")->property("text").toString(),
+              QStringLiteral("ЧТО-ТО ПОШЛО НЕ ТАК"));
+
+    alert->pressButton();
+    EXPECT_TRUE(waitFor([&] { return view.isNull(); }));
+}
