@@ -11,6 +11,8 @@
 #include "app/services/service_device.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_payloads.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_terminals.h"
 #include "configs/config.h"
 #include "support/app/registry.h"
 #include "support/app/support_di.h"
@@ -31,11 +33,13 @@ void setupDI()
         [] { return std::make_shared<ServiceOrvelBaseUrl>(); });
     r.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
     r.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
+    r.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
     r.registerLazySingleton<ServiceAppContext>(
         [] { return std::make_shared<ServiceAppContext>(); });
     r.registerLazySingleton<ServiceConnectionHealth>(
         [] { return std::make_shared<ServiceConnectionHealth>(); });
     r.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
+    r.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
     r.registerLazySingleton<ServiceDisplayScale>(
         [] { return std::make_shared<ServiceDisplayScale>(); });
 }
