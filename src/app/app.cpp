@@ -11,6 +11,7 @@
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
+#include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
 #include "app/services/service_display_scale.h"
@@ -46,7 +47,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     co_await service<Translate>().init();
     co_await service<ServiceOrvelBuildConfig>().init();
     co_await service<ServiceAssets>().init();
-    // Auth joins here.
+    co_await service<ServiceAuth>().init();
     service<ServiceDevice>().init();
     co_await service<ServiceDevice>().getDeviceName();
     service<ServicePayloads>().init();

@@ -1,5 +1,8 @@
 #include "di.h"
 
+#include "app/api/auth_rest_client.h"
+#include "app/api/payloads_rest_client.h"
+#include "app/api/terminals_rest_client.h"
 #include "app/app_assets.h"
 #include "app/libs/orvel_core/services/service_orvel_base_url.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
@@ -7,6 +10,7 @@
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
+#include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
 #include "app/services/service_display_scale.h"
@@ -16,6 +20,23 @@
 #include "configs/config.h"
 #include "support/app/registry.h"
 #include "support/app/support_di.h"
+#include "support/libs/logger/logger_extension.h"
+
+namespace {
+
+// A client's base URL: the configuration's override, else the deployment's default.
+QString baseUrl(const std::optional<QString> &override, DeploymentSettings::Key deployment)
+{
+    if (override)
+        return *override;
+    const QString value = service<Config>().deployment().value(deployment);
+    if (value.isEmpty())
+        logE(QStringLiteral("Базовый адрес не задан: настройка [%1] отсутствует")
+                 .arg(QString::fromLatin1(deployment.ini)));
+    return value;
+}
+
+} // namespace
 
 void setupDI()
 {
@@ -32,6 +53,7 @@ void setupDI()
     r.registerLazySingleton<ServiceOrvelBaseUrl>(
         [] { return std::make_shared<ServiceOrvelBaseUrl>(); });
     r.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
+    r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
     r.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
     r.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
     r.registerLazySingleton<ServiceAppContext>(
@@ -40,6 +62,18 @@ void setupDI()
         [] { return std::make_shared<ServiceConnectionHealth>(); });
     r.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
     r.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
+    r.registerLazySingleton<AuthRestClient>([] {
+        return std::make_shared<AuthRestClient>(
+            baseUrl(service<Config>().authBaseUrl(), DeploymentSettings::authBaseUrl));
+    });
+    r.registerLazySingleton<PayloadsRestClient>([] {
+        return std::make_shared<PayloadsRestClient>(
+            baseUrl(service<Config>().payloadsBaseUrl(), DeploymentSettings::payloadsBaseUrl));
+    });
+    r.registerLazySingleton<TerminalsRestClient>([] {
+        return std::make_shared<TerminalsRestClient>(
+            baseUrl(service<Config>().terminalsBaseUrl(), DeploymentSettings::terminalsBaseUrl));
+    });
     r.registerLazySingleton<ServiceDisplayScale>(
         [] { return std::make_shared<ServiceDisplayScale>(); });
 }

@@ -1,0 +1,104 @@
+#include "refresh_token_interceptor.h"
+
+#include "app/services/service_auth.h"
+#include "support/app/registry.h"
+#include "support/libs/error_reporting/error_reporter.h"
+#include "support/libs/rest/request_exception.h"
+#include "support/libs/logger/logger_extension.h"
+
+namespace {
+
+const QString kAuthorization = QStringLiteral("Authorization");
+
+std::optional<QString> bearer(const std::optional<QString> &token)
+{
+    return token ? std::optional<QString>(QStringLiteral("Bearer ") + *token) : std::nullopt;
+}
+
+bool isTrue(const QVariantMap &extra, const char *key)
+{
+    return extra.value(QString::fromLatin1(key)).toBool();
+}
+
+} // namespace
+
+RefreshTokenInterceptor::RefreshTokenInterceptor(std::shared_ptr<HttpClient> retryClient)
+    : m_retryClient(std::move(retryClient))
+    , m_failedRequestReporter(service<ErrorReporter>(), FailedRequestInterceptor::BodyLevel::Never,
+                              FailedRequestInterceptor::BodyLevel::Always)
+{}
+
+QCoro::Task<ErrorOutcome> RefreshTokenInterceptor::retry(HttpRequestOptions request)
+{
+    try {
+        co_return co_await m_retryClient->send(std::move(request));
+    } catch (const HttpFailure &failure) {
+        co_return failure;
+    }
+}
+
+QCoro::Task<ErrorOutcome> RefreshTokenInterceptor::onQueuedError(HttpFailure failure)
+{
+    HttpRequestOptions request = failure.request();
+    if (isTrue(request.extra, "public") || isTrue(request.extra, "ignoreTokenError") ||
+        !failure.response() || failure.response()->statusCode != 401)
+        co_return failure;
+
+    const QString uri = request.uri.toString();
+    DirectLogger::debug(QStringLiteral("[RefreshTokenInterceptor] on error ") + uri);
+    ServiceAuth &auth = service<ServiceAuth>();
+    const std::optional<QString> current = bearer(auth.accessToken());
+    if (current && request.header(kAuthorization) != current) {
+        DirectLogger::debug(
+            QStringLiteral("[RefreshTokenInterceptor] Repeat request on error, because token "
+                           "changed ") +
+            uri);
+        request.setHeader(kAuthorization, *current);
+        co_return co_await retry(std::move(request));
+    }
+    if (!auth.authData())
+        co_return failure;
+
+    DirectLogger::debug(QStringLiteral("[RefreshTokenInterceptor] Try refresh token on error ") +
+                        uri);
+    std::exception_ptr refreshFailure;
+    try {
+        const AuthData fresh = co_await auth.getNewToken(false);
+        request.setHeader(kAuthorization, QStringLiteral("Bearer ") + fresh.accessToken());
+        DirectLogger::debug(
+            QStringLiteral("[RefreshTokenInterceptor] Repeat request after refresh token ") + uri);
+    } catch (...) {
+        refreshFailure = std::current_exception();
+    }
+    if (!refreshFailure)
+        co_return co_await retry(std::move(request));
+
+    DirectLogger::debug(QStringLiteral("[RefreshTokenInterceptor] Failed refresh token"),
+                        QString::fromUtf8(failure.what()));
+    const std::optional<QString> held = bearer(auth.accessToken());
+    if (held && request.header(kAuthorization) != held) {
+        DirectLogger::debug(QStringLiteral("[RefreshTokenInterceptor] Repeat request on error "
+                                           "after failed refresh, because token changed ") +
+                            uri);
+        request.setHeader(kAuthorization, *held);
+        co_return co_await retry(std::move(request));
+    }
+    DirectLogger::debug(QStringLiteral("[RefreshTokenInterceptor] Failed refresh token ") + uri);
+    std::optional<int> refreshStatus;
+    try {
+        std::rethrow_exception(refreshFailure);
+    } catch (const RequestException &api) {
+        refreshStatus = api.response().statusCode;
+        m_failedRequestReporter.onError(failure);
+    } catch (const HttpFailure &http) {
+        if (http.response())
+            refreshStatus = http.response()->statusCode;
+        m_failedRequestReporter.onError(failure);
+    } catch (const std::exception &other) {
+        service<ErrorReporter>().captureException(other);
+    } catch (...) {
+    }
+    if (refreshStatus && (*refreshStatus == 422 || *refreshStatus == 401 || *refreshStatus == 404))
+        auth.setAuthData(std::nullopt);
+    co_return failure;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "app/api/failed_request_interceptor.h"
+#include "support/libs/rest/http_client.h"
+
+// Reacts to an expired login (401): gets a new token once and repeats the request through the
+// retry client. Queued, so concurrent 401s make one token request; the later ones find a newer
+// token than they carried and are simply repeated with it.
+class RefreshTokenInterceptor : public QueuedHttpInterceptor
+{
+public:
+    explicit RefreshTokenInterceptor(std::shared_ptr<HttpClient> retryClient);
+
+protected:
+    QCoro::Task<ErrorOutcome> onQueuedError(HttpFailure failure) override;
+
+private:
+    QCoro::Task<ErrorOutcome> retry(HttpRequestOptions request);
+
+    std::shared_ptr<HttpClient> m_retryClient;
+    FailedRequestInterceptor m_failedRequestReporter;
+};

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QString>
+
+#include "app/api/failed_request_interceptor.h"
+#include "app/models/errors/api_unknown_error.h"
+#include "support/libs/rest/request_base.h"
+
+// What the application's request frame does beyond the mechanism: texts, reporting, the
+// expired-login path and the error alert. Kept out of the template.
+namespace RequestSupport {
+
+RequestExceptionMapper mapper();
+QString connectionErrorText();
+QString fallbackErrorText();
+QString authErrorText();
+FailedRequestInterceptor failedRequestReporter();
+void reportToTracker(const AnyError &error);
+bool isLoginHeld();
+// The login expired: forget it and the pairing.
+void forgetLogin();
+// Shows the error alert when the window has a live root and the text is present.
+void showErrorAlert(const std::optional<QString> &text, const QString &debugMessage);
+
+} // namespace RequestSupport
+
+// The application's request: the frame plus error texts, failure reports, the expired-login
+// handling and, unless switched off, default handlers that show an error alert.
+template <class T>
+class Request : public RequestBase<T>
+{
+public:
+    explicit Request(typename RequestBase<T>::Call call, bool isAutoCatchTokenError = true,
+                     bool isShowDefaultErrors = true)
+        : RequestBase<T>(std::move(call), RequestSupport::mapper())
+        , m_isAutoCatchTokenError(isAutoCatchTokenError)
+        , m_connectionErrorText(RequestSupport::connectionErrorText())
+        , m_fallbackErrorText(RequestSupport::fallbackErrorText())
+        , m_failedRequestReporter(RequestSupport::failedRequestReporter())
+    {
+        if (!isShowDefaultErrors)
+            return;
+        this->onErrorNetworkDefault([this](const AnyError &error) {
+            m_debugMessage = error.text;
+            this->displayError(m_connectionErrorText);
+        });
+        this->onErrorApiDefault([this](const RequestException &error) {
+            m_debugMessage = error.toString();
+            this->displayError(error.displayText());
+        });
+        this->onErrorUnhandledDefault([this](const AnyError &error) {
+            m_debugMessage = error.text;
+            this->displayError(m_fallbackErrorText);
+        });
+        this->setDisplayError([this](const std::optional<QString> &text) {
+            RequestSupport::showErrorAlert(text, m_debugMessage);
+        });
+    }
+
+    const QString &debugMessage() const { return m_debugMessage; }
+
+protected:
+    ResponseDetails<T> catchErrorApiResponse(const HttpFailure &failure) override
+    {
+        m_failedRequestReporter.onError(failure);
+        if (m_isAutoCatchTokenError && failure.response()->statusCode == 401 &&
+            RequestSupport::isLoginHeld()) {
+            this->hideProgress();
+            this->displayError(RequestSupport::authErrorText());
+            RequestSupport::forgetLogin();
+        }
+        return RequestBase<T>::catchErrorApiResponse(failure);
+    }
+
+    ResponseDetails<T> catchErrorNetwork(const AnyError &error) override
+    {
+        RequestSupport::reportToTracker(error);
+        return RequestBase<T>::catchErrorNetwork(error);
+    }
+
+    ResponseDetails<T> catchInternalError(const AnyError &error) override
+    {
+        RequestSupport::reportToTracker(error);
+        return RequestBase<T>::catchInternalError(error);
+    }
+
+private:
+    bool m_isAutoCatchTokenError;
+    QString m_connectionErrorText;
+    QString m_fallbackErrorText;
+    FailedRequestInterceptor m_failedRequestReporter;
+    QString m_debugMessage;
+};
+
+// Throws the failure a request ended with: its API error, else its network error, else its
+// other error, else an ApiUnknownError with the fallback text.
+template <class T>
+[[noreturn]] void rethrowFailure(const ResponseDetails<T> &details, const QString &fallback)
+{
+    if (details.apiError)
+        throw *details.apiError;
+    for (const auto &error : {details.networkError, details.otherError}) {
+        if (!error)
+            continue;
+        if (error->error)
+            std::rethrow_exception(error->error);
+        throw ApiUnknownError(error->text);
+    }
+    throw ApiUnknownError(fallback);
+}

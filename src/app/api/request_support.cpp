@@ -1,0 +1,72 @@
+#include "app/app_translates.h"
+#include "app/services/service_auth.h"
+#include "app/tools/alert_presenter.h"
+#include "request.h"
+#include "support/libs/error_reporting/error_reporter.h"
+
+RequestExceptionMapper RequestSupport::mapper()
+{
+    return RequestExceptionMapper([] { return AppTranslates::errorUnknown.toString(); });
+}
+
+QString RequestSupport::connectionErrorText()
+{
+    return AppTranslates::errorConnection.toString();
+}
+
+QString RequestSupport::fallbackErrorText()
+{
+    return AppTranslates::errorUnknown.toString();
+}
+
+QString RequestSupport::authErrorText()
+{
+    return AppTranslates::authErrorTitle.toString();
+}
+
+FailedRequestInterceptor RequestSupport::failedRequestReporter()
+{
+    return FailedRequestInterceptor(service<ErrorReporter>(),
+                                    FailedRequestInterceptor::BodyLevel::Small,
+                                    FailedRequestInterceptor::BodyLevel::Small);
+}
+
+void RequestSupport::reportToTracker(const AnyError &error)
+{
+    ErrorEvent event;
+    event.exceptionType = error.typeName;
+    event.message = error.text;
+    event.stackTrace = error.stackTrace;
+    service<ErrorReporter>().captureEvent(std::move(event));
+}
+
+bool RequestSupport::isLoginHeld()
+{
+    return service<ServiceAuth>().isContainsToken();
+}
+
+void RequestSupport::forgetLogin()
+{
+    service<ServiceAuth>().clearApp();
+}
+
+void RequestSupport::showErrorAlert(const std::optional<QString> &text, const QString &debugMessage)
+{
+    Registry &registry = Registry::current();
+    if (!text || !registry.isRegistered<AlertPresenter>())
+        return;
+    AlertPresenter &presenter = registry.get<AlertPresenter>();
+    if (!presenter.hasContext())
+        return;
+    AlertSpec spec;
+    spec.title = *text;
+    spec.isError = true;
+    spec.debugMessage = debugMessage;
+    try {
+        launch([](AlertPresenter &p, AlertSpec s) -> QCoro::Task<> {
+            co_await p.show(std::move(s));
+        }(presenter, std::move(spec)));
+    } catch (...) {
+        // Showing an alert never changes what the caller of a request sees.
+    }
+}
