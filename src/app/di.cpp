@@ -16,6 +16,7 @@
 #include "app/services/service_display_scale.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
+#include "app/services/service_terminal_connection.h"
 #include "app/services/service_terminals.h"
 #include "configs/config.h"
 #include "support/app/registry.h"
@@ -56,12 +57,18 @@ void setupDI()
     r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
     r.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
     r.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
+    r.registerLazySingleton<ServiceTerminalConnection>(
+        [] { return std::make_shared<ServiceTerminalConnection>(); });
     r.registerLazySingleton<ServiceAppContext>(
         [] { return std::make_shared<ServiceAppContext>(); });
     r.registerLazySingleton<ServiceConnectionHealth>(
         [] { return std::make_shared<ServiceConnectionHealth>(); });
     r.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
-    r.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
+    r.registerLazySingleton<ServiceRabbit>([] {
+        auto rabbit = std::make_shared<ServiceRabbit>();
+        ServiceTerminalConnection::superviseListener(*rabbit);
+        return rabbit;
+    });
     r.registerLazySingleton<AuthRestClient>([] {
         return std::make_shared<AuthRestClient>(
             baseUrl(service<Config>().authBaseUrl(), DeploymentSettings::authBaseUrl));

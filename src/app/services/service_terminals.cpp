@@ -4,12 +4,17 @@
 
 #include "app/services/service_app_context.h"
 #include "app/services/service_rabbit.h"
+#include "app/services/service_terminal_connection.h"
 #include "configs/config.h"
 #include "support/app/registry.h"
 #include "support/json/json_parser.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/clock.h"
+
+ServiceTerminals::ServiceTerminals(std::chrono::milliseconds taskPollInterval)
+    : m_taskPollInterval(taskPollInterval)
+{}
 
 void ServiceTerminals::init()
 {
@@ -60,6 +65,7 @@ void ServiceTerminals::clear()
 {
     setData(std::nullopt);
     m_subscribedAt.reset();
+    service<ServiceTerminalConnection>().reset();
 }
 
 QString ServiceTerminals::getSettingsPin() const
