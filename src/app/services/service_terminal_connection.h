@@ -52,6 +52,7 @@ public:
     bool isWatchArmed() const { return m_watchTimer != nullptr; }
     bool isWatchRetryArmed() const { return m_watchRetryTimer != nullptr; }
     bool isReconnectInFlight() const { return m_reconnectInFlight.has_value(); }
+    const std::optional<QString> &awaitedPingTaskId() const { return m_awaitedPingTaskId; }
     int healthChecksToSkip() const { return m_healthChecksToSkip; }
     int reconnectRetryAttempt() const { return m_reconnectRetryAttempt; }
     const std::optional<QDateTime> &watchFailingSince() const { return m_watchFailingSince; }
