@@ -16,6 +16,7 @@
 #include "app/services/service_device.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
 #include "app/start_payload.h"
 #include "configs/config.h"
 #include "support/app/app_support.h"
@@ -51,7 +52,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     service<ServiceDevice>().init();
     co_await service<ServiceDevice>().getDeviceName();
     service<ServicePayloads>().init();
-    // The terminal pairing store joins here.
+    service<ServiceTerminals>().init();
     service<ServiceAppContext>();
     service<ServiceConnectionHealth>().init();
     // The debug switch joins here.

@@ -15,6 +15,9 @@
 #include "app/services/service_device.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_payloads.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_terminal_connection.h"
+#include "app/services/service_terminals.h"
 #include "app/tools/tools_mapper.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
@@ -55,14 +58,19 @@ void setupDI()
     r.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
     r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
     r.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
-    r.registerLazySingleton<ToolsMapperDecimal>(
-        [] { return std::make_shared<ToolsMapperDecimal>(); });
-    r.registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });
+    r.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
+    r.registerLazySingleton<ServiceTerminalConnection>(
+        [] { return std::make_shared<ServiceTerminalConnection>(); });
     r.registerLazySingleton<ServiceAppContext>(
         [] { return std::make_shared<ServiceAppContext>(); });
     r.registerLazySingleton<ServiceConnectionHealth>(
         [] { return std::make_shared<ServiceConnectionHealth>(); });
     r.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
+    r.registerLazySingleton<ServiceRabbit>([] {
+        auto rabbit = std::make_shared<ServiceRabbit>();
+        ServiceTerminalConnection::superviseListener(*rabbit);
+        return rabbit;
+    });
     r.registerLazySingleton<AuthRestClient>([] {
         return std::make_shared<AuthRestClient>(
             baseUrl(service<Config>().authBaseUrl(), DeploymentSettings::authBaseUrl));
@@ -77,4 +85,7 @@ void setupDI()
     });
     r.registerLazySingleton<ServiceDisplayScale>(
         [] { return std::make_shared<ServiceDisplayScale>(); });
+    r.registerLazySingleton<ToolsMapperDecimal>(
+        [] { return std::make_shared<ToolsMapperDecimal>(); });
+    r.registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });
 }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include "app/models/connect/attribute.h"
+#include "app/models/connect/connect_response.h"
+#include "app/models/connect/terminal_config_data.h"
+#include "app/models/tasks/task_response.h"
+#include "support/app/registry.h"
+#include "terminals_task_helpers.h"
+
+// The screen's registration on the terminal backend: its own terminal id, kept forever, and
+// the answer of the last connect. The broker password of that answer lives in memory only.
+class ServiceTerminals : public Disposable
+{
+public:
+    static inline const QString kSourceManual = QStringLiteral("ручной");
+
+    explicit ServiceTerminals(
+        std::chrono::milliseconds taskPollInterval = TerminalsTaskHelpers::kPollInterval);
+
+    static inline const QString keyTerminalId = QStringLiteral("ServiceTerminals.keyTerminalId");
+    static inline const QString keyStorage = QStringLiteral("ServiceTerminals.keyStorage");
+
+    // Restores the stored connect answer and the terminal id; the first start creates the id.
+    void init();
+    void onDispose() override {}
+
+    // Registers the screen with the terminal backend and starts the broker listener from the
+    // answer.
+    QCoro::Task<ConnectResponse> sendConnect(bool withProgressDialog = false,
+                                             bool isShowDefaultErrors = true);
+    // Asks the POS terminal's plugin for its context and every later change. Completes without
+    // a value when the screen is not paired.
+    QCoro::Task<std::optional<TaskResponse>> sendSubscribe(bool withProgressDialog = false,
+                                                           QString source = kSourceManual,
+                                                           bool restartWatchOnSuccess = true,
+                                                           bool isShowDefaultErrors = true);
+
+    void setData(std::optional<ConnectResponse> connectResponse);
+    // A configuration pushed over the broker; kept in memory until the next connect.
+    void updateConfig(const TerminalConfigData &data);
+    void clear();
+
+    // The PIN of the connect answer, else the configured fallback.
+    QString getSettingsPin() const;
+    // Connected, consuming and showing a context: the display works.
+    bool isOperational() const;
+    void updateSubscribedAt();
+
+    const QString &terminalId() const { return m_terminalId; }
+    const std::optional<ConnectResponse> &connectData() const { return m_connectData; }
+    const std::optional<QDateTime> &subscribedAt() const { return m_subscribedAt; }
+
+private:
+    QCoro::Task<QList<Attribute>> connectAttributes();
+    QCoro::Task<TaskResponse> settleSubscribe(TaskResponse task, QString source,
+                                              bool restartWatchOnSuccess, qint64 startedMs);
+    // The answer's JSON with the broker password emptied: what may be stored and logged.
+    static QString withoutPasswordText(const ConnectResponse &response);
+
+    const std::chrono::milliseconds m_taskPollInterval;
+    QString m_terminalId;
+    std::optional<ConnectResponse> m_connectData;
+    std::optional<QDateTime> m_subscribedAt;
+};

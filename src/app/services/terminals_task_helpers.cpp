@@ -1,0 +1,62 @@
+#include "terminals_task_helpers.h"
+
+#include <qcoro/qcorotimer.h>
+
+#include "app/api/request.h"
+#include "app/api/terminals_rest_client.h"
+
+QCoro::Task<std::optional<TaskResponse>> TerminalsTaskHelpers::fetchTask(QString taskId)
+{
+    Request<TaskResponse> request(
+        [taskId]() -> QCoro::Task<TaskResponse> {
+            return service<TerminalsRestClient>().getTask(taskId);
+        },
+        true, false);
+    const ResponseDetails<TaskResponse> details = co_await request.send();
+    co_return details.response;
+}
+
+QCoro::Task<TaskResponse>
+TerminalsTaskHelpers::waitForTaskSettlement(TaskResponse task,
+                                            std::chrono::milliseconds pollInterval)
+{
+    if (task.isCompleted() || task.isFailed())
+        co_return task;
+    const qint64 polls = task.relativeExpiration() > 0 ? task.relativeExpiration() : kDefaultPolls;
+    TaskResponse latest = task;
+    for (qint64 i = 0; i < polls; ++i) {
+        co_await QCoro::sleepFor(pollInterval);
+        const std::optional<TaskResponse> answer = co_await fetchTask(task.id());
+        if (!answer)
+            continue;
+        if (answer->isCompleted() || answer->isFailed())
+            co_return *answer;
+        latest = *answer;
+    }
+    co_return latest;
+}
+
+bool TerminalsTaskHelpers::isTerminalOfflineFailure(const TaskResponse &task)
+{
+    if (!task.isFailed())
+        return false;
+    const std::optional<QString> message = extractTaskErrorMessage(task.result());
+    return message && message->toLower().contains(QStringLiteral("offline"));
+}
+
+std::optional<QString>
+TerminalsTaskHelpers::extractTaskErrorMessage(const std::optional<nlohmann::ordered_json> &result)
+{
+    if (!result)
+        return std::nullopt;
+    if (result->is_string())
+        return QString::fromStdString(result->get<std::string>());
+    if (result->is_object() && result->contains("message")) {
+        const nlohmann::ordered_json &message = (*result)["message"];
+        if (message.is_null())
+            return std::nullopt;
+        return message.is_string() ? QString::fromStdString(message.get<std::string>())
+                                   : QString::fromStdString(message.dump());
+    }
+    return QString::fromStdString(result->dump());
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include "app/models/tasks/task_response.h"
+#include "support/libs/rest/response_details.h"
+
+// Following a task of the terminal backend until it settles, and reading how it ended.
+class TerminalsTaskHelpers
+{
+public:
+    static constexpr std::chrono::milliseconds kPollInterval{1000};
+    // Polls of a task whose answer names no relative expiration.
+    static constexpr int kDefaultPolls = 60;
+
+    // The task's current state; absent on any failure (nothing is shown to the staff).
+    static QCoro::Task<std::optional<TaskResponse>> fetchTask(QString taskId);
+    // Polls until the task completes or fails, at most its relative expiration times; returns
+    // the latest known state, settled or not.
+    static QCoro::Task<TaskResponse>
+    waitForTaskSettlement(TaskResponse task,
+                          std::chrono::milliseconds pollInterval = kPollInterval);
+    static bool isTerminalOfflineFailure(const TaskResponse &task);
+    static std::optional<QString>
+    extractTaskErrorMessage(const std::optional<nlohmann::ordered_json> &result);
+
+    // What a failed request ended with, for log lines and the health metrics.
+    template <class T>
+    static QString failureText(const ResponseDetails<T> &details)
+    {
+        if (details.apiError)
+            return details.apiError->toString();
+        if (details.networkError)
+            return details.networkError->text;
+        if (details.otherError)
+            return details.otherError->text;
+        return QString();
+    }
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+
+#include "app/api/terminals_rest_client.h"
+#include "app/libs/orvel_core/services/service_orvel_build_config.h"
+#include "app/libs/orvel_core/translate/translate.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_device.h"
+#include "app/services/service_terminal_connection.h"
+#include "rabbit_test_helpers.h"
+#include "support/fake_terminal_backend.h"
+#include "support/manual_clock.h"
+
+// The supervision's timings shrunk for tests. The watch and its retry are driven by hand.
+inline TerminalConnectionTimings quickConnectionTimings()
+{
+    TerminalConnectionTimings timings;
+    timings.watchInterval = std::chrono::hours(1);
+    timings.watchRetry = std::chrono::hours(1);
+    timings.pingEchoTimeout = 500ms;
+    timings.lostDebounce = 150ms;
+    timings.retryBase = 50ms;
+    timings.retryMax = 400ms;
+    return timings;
+}
+
+// The whole terminal link of one paired screen: the services on the test broker and the
+// terminal backend played by a loopback server.
+class TerminalLinkTest : public RabbitBrokerTest
+{
+protected:
+    void SetUp() override
+    {
+        RabbitBrokerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        backend = std::make_unique<FakeTerminalBackend>(*admin, brokerSettings);
+        clock = &ManualClock::install();
+        Registry &r = *registry;
+        r.unregister<Config>();
+        r.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
+            {{QStringLiteral("backends/terminals_base_url"), backend->url()}})));
+        r.registerLazySingleton<Translate>([] { return std::make_shared<Translate>("ru"); });
+        r.registerLazySingleton<ServiceOrvelBuildConfig>(
+            [] { return std::make_shared<ServiceOrvelBuildConfig>(); });
+        r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
+        r.registerLazySingleton<ServiceDevice>([] {
+            return std::make_shared<ServiceDevice>(
+                []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("POS-1"); });
+        });
+        r.registerLazySingleton<TerminalsRestClient>(
+            [url = backend->url()] { return std::make_shared<TerminalsRestClient>(url); });
+        r.unregister<ServiceTerminals>();
+        r.registerLazySingleton<ServiceTerminals>(
+            [] { return std::make_shared<ServiceTerminals>(20ms); });
+        r.registerLazySingleton<ServiceTerminalConnection>(
+            [] { return std::make_shared<ServiceTerminalConnection>(quickConnectionTimings()); });
+        r.unregister<ServiceRabbit>();
+        r.registerLazySingleton<ServiceRabbit>([] {
+            auto rabbit = std::make_shared<ServiceRabbit>(quickRabbitTimings());
+            ServiceTerminalConnection::superviseListener(*rabbit);
+            return rabbit;
+        });
+        queue = makeQueue(false);
+        screenFor(queue);
+    }
+
+    ServiceTerminalConnection &link() { return service<ServiceTerminalConnection>(); }
+
+    // Runs a coroutine of the link to its end; fails the test when it does not end in time.
+    void await(QCoro::Task<> task, std::chrono::milliseconds timeout = 10s)
+    {
+        const auto outcome = run(std::move(task));
+        ASSERT_TRUE(waitFor([&] { return outcome->done; }, timeout));
+        ASSERT_FALSE(outcome->error) << outcome->error->toStdString();
+    }
+
+    // A reconnect that succeeds: consuming, subscribed, three health checks to skip.
+    void reconnected()
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            await(link().requestReconnect(TerminalReconnectReason::rabbitDisconnect)));
+        ASSERT_TRUE(service<ServiceRabbit>().isConsuming());
+        ASSERT_EQ(link().healthChecksToSkip(), ServiceTerminalConnection::kHealthChecksToSkip);
+    }
+
+    int countLogged(const QString &fragment) const
+    {
+        const QStringList messages = loggedMessages();
+        return int(std::count_if(messages.begin(), messages.end(),
+                                 [&](const QString &m) { return m.contains(fragment); }));
+    }
+
+    std::unique_ptr<FakeTerminalBackend> backend;
+    ManualClock *clock = nullptr;
+    QString queue;
+};

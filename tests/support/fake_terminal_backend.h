@@ -1,0 +1,48 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <QHash>
+#include <QString>
+
+#include "app/services/amqp_connection_settings.h"
+#include "broker_admin.h"
+#include "loopback_http_server.h"
+
+// The maker's terminal backend as the screen sees it: connect hands out the test broker and
+// provisions the screen's queue; a ping task to the screen itself comes back over the broker;
+// a subscribe task to the plugin settles on the first poll. The knobs make each step fail.
+class FakeTerminalBackend
+{
+public:
+    FakeTerminalBackend(BrokerAdmin &admin, AmqpConnectionSettings broker);
+
+    QString url() const { return m_http.url(); }
+
+    // HTTP status of the connect and of creating a subscribe task (200 works).
+    int connectStatus = 200;
+    int subscribeStatus = 200;
+    // The configured session timeout the connect answer carries.
+    std::optional<qint64> sessionTimeoutMinutes;
+    // Whether a created ping comes back over the broker.
+    bool echoPings = true;
+    // When set, a ping task answers failed with this message.
+    std::optional<QString> pingFailure;
+    // Later queries of the task find it failed with this message.
+    void failTask(const QString &id, const QString &message);
+
+    int connects = 0;
+    int subscribes = 0;
+    int pings = 0;
+
+private:
+    nlohmann::ordered_json task(const QString &id, const QString &terminal,
+                                const QString &component, const QString &method, int status,
+                                const std::optional<nlohmann::ordered_json> &result) const;
+
+    BrokerAdmin &m_admin;
+    AmqpConnectionSettings m_broker;
+    LoopbackHttpServer m_http;
+    // Each task's state as later queries see it.
+    QHash<QString, nlohmann::ordered_json> m_tasks;
+};

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+#include <vector>
+
+#include <QSignalSpy>
+
+#include "app/models/events/event_app_context_changed.h"
+#include "app/models/payload/root_payload.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_connection_health.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_terminals.h"
+#include "configs/config_product.h"
+#include "support/fixtures.h"
+#include "support/manual_clock.h"
+#include "support/test_registry.h"
+
+using namespace std::chrono_literals;
+using json = nlohmann::ordered_json;
+
+namespace {
+const QString kPluginTerminal = QStringLiteral("plugin-7f3a");
+} // namespace
+
+class ServiceRabbitDispatchTest : public RegistryTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistryTest::SetUp();
+        Registry &r = *registry;
+        r.registerSingleton<Config>(
+            std::make_shared<ConfigProduct>(DeploymentSettings::fromValues({})));
+        r.registerLazySingleton<ServicePayloads>(
+            [] { return std::make_shared<ServicePayloads>(); });
+        r.registerLazySingleton<ServiceTerminals>(
+            [] { return std::make_shared<ServiceTerminals>(); });
+        r.registerLazySingleton<ServiceAppContext>(
+            [] { return std::make_shared<ServiceAppContext>(); });
+        r.registerLazySingleton<ServiceConnectionHealth>(
+            [] { return std::make_shared<ServiceConnectionHealth>(); });
+        r.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
+        clock = &ManualClock::install();
+        service<ServiceTerminals>().init();
+        service<ServicePayloads>().setData(RootPayload::fromJson(fixtureJson("root_payload.json")));
+        subscription.emplace(service<ToolsEventBus>().subscribe<EventAppContextChanged>(
+            [count = contextChanges](const EventAppContextChanged &) { ++*count; }));
+    }
+
+    QString screenId() const { return service<ServiceTerminals>().terminalId(); }
+
+    json contextMessage(std::optional<QDateTime> createdAt,
+                        const QString &contextTerminal = kPluginTerminal,
+                        const QString &screen = {}) const
+    {
+        json data = {{"id", "task-1"},
+                     {"terminal_id", (screen.isEmpty() ? screenId() : screen).toStdString()},
+                     {"component_key", "guest-screen-app"},
+                     {"relative_expiration", 60},
+                     {"method", "gs_update_context"},
+                     {"payload",
+                      {{"terminalId", contextTerminal.toStdString()},
+                       {"orderOpened", false},
+                       {"roundingRule", "None"}}}};
+        if (createdAt)
+            data["created_at"] = createdAt->toString(Qt::ISODateWithMs).toStdString();
+        return {{"method", "create_task"}, {"data", data}};
+    }
+
+    void deliver(const json &message)
+    {
+        service<ServiceRabbit>().onMessage(QByteArray::fromStdString(message.dump()));
+    }
+
+    // The per-reason ignore counts of the health summary, e.g. "старое_сообщение:1".
+    QString ignoredCounts()
+    {
+        service<ServiceConnectionHealth>().logWindowSummary();
+        const QStringList lines = loggedMessages();
+        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+            const qsizetype start = lines[i].indexOf(QStringLiteral("игнорыПоПричинам["));
+            if (start >= 0) {
+                const qsizetype from = start + QStringLiteral("игнорыПоПричинам[").size();
+                return lines[i].mid(from, lines[i].indexOf(QLatin1Char(']'), from) - from);
+            }
+        }
+        return {};
+    }
+
+    QDateTime now() const { return clock->now(); }
+
+    ManualClock *clock = nullptr;
+    // How often the display was told to rebuild.
+    std::shared_ptr<int> contextChanges = std::make_shared<int>(0);
+    std::optional<EventBusSubscription> subscription;
+};
+
+namespace {
+// One context message: its creation time relative to the clock (absent: no "created_at"), and
+// how far the clock moves before it arrives.
+struct Arrival
+{
+    std::optional<std::chrono::seconds> createdAt;
+    std::chrono::seconds clockMovesBy = 0s;
+};
+
+struct OrderingCase
+{
+    const char *name;
+    std::vector<Arrival> arrivals;
+    int applied;
+    QString ignored;
+};
+
+void PrintTo(const OrderingCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+} // namespace
+
+class ServiceRabbitOrderingTest : public ServiceRabbitDispatchTest,
+                                  public ::testing::WithParamInterface<OrderingCase>
+{};
+
+TEST_P(ServiceRabbitOrderingTest, AppliesOrDropsContextsByCreationTime)
+{
+    const QDateTime start = now();
+    for (const Arrival &arrival : GetParam().arrivals) {
+        clock->advance(arrival.clockMovesBy);
+        deliver(contextMessage(arrival.createdAt
+                                   ? std::optional(start.addSecs(arrival.createdAt->count()))
+                                   : std::nullopt));
+    }
+    EXPECT_EQ(*contextChanges, GetParam().applied);
+    EXPECT_EQ(ignoredCounts(), GetParam().ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ServiceRabbitOrderingTest,
+    ::testing::Values(
+        OrderingCase{"FiveSecondsReversedBothApplied", {{0s}, {-5s}}, 2, "-"},
+        OrderingCase{"TenSecondsReversedStillApplied", {{0s}, {-10s}}, 2, "-"},
+        OrderingCase{"ElevenSecondsReversedDropped", {{0s}, {-11s}}, 1, "старое_сообщение:1"},
+        OrderingCase{"TenMinutesAheadDropped", {{600s}}, 0, "createdAt_из_будущего:1"},
+        OrderingCase{
+            "FourMinutesAheadBecomesTheBaseline", {{240s}, {220s}}, 1, "старое_сообщение:1"},
+        OrderingCase{"BaselineFromAClockThatJumpedIsReset", {{240s}, {-600s, -600s}}, 2, "-"},
+        OrderingCase{"NoCreatedAtClearsTheBaseline", {{0s}, {}, {-60s}}, 3, "-"}),
+    [](const ::testing::TestParamInfo<OrderingCase> &info) { return info.param.name; });
+
+TEST_F(ServiceRabbitDispatchTest, AppliedContextIsStoredAndProvesTheSubscription)
+{
+    deliver(contextMessage(now()));
+    ASSERT_TRUE(service<ServiceAppContext>().payload());
+    EXPECT_EQ(service<ServiceAppContext>().payload()->terminalId(), kPluginTerminal);
+    EXPECT_EQ(service<ServiceTerminals>().subscribedAt(), now());
+    EXPECT_EQ(service<ServiceRabbit>().prevCreatedAt(), now());
+    EXPECT_TRUE(logged(QStringLiteral("Применяем app context createdAt[")));
+}
+
+TEST_F(ServiceRabbitDispatchTest, ContextOfAnotherPosTerminalOrWithoutPairingIsIgnored)
+{
+    deliver(contextMessage(now(), QStringLiteral("plugin-other")));
+    service<ServicePayloads>().clear();
+    deliver(contextMessage(now()));
+    EXPECT_EQ(*contextChanges, 0);
+    EXPECT_FALSE(service<ServiceAppContext>().payload());
+    EXPECT_FALSE(service<ServiceTerminals>().subscribedAt());
+    EXPECT_EQ(ignoredCounts(), QStringLiteral("несовпадение_payload_terminal:2"));
+}
+
+TEST_F(ServiceRabbitDispatchTest, MessagesForAnotherScreenOrComponentAreIgnored)
+{
+    deliver(contextMessage(now(), kPluginTerminal, QStringLiteral("another-screen")));
+    json otherKey = contextMessage(now());
+    otherKey["data"]["component_key"] = "another-app";
+    deliver(otherKey);
+    deliver(
+        {{"method", "delete_everything"}, {"data", {{"terminal_id", screenId().toStdString()}}}});
+    json config = fixtureJson("rabbit_update_config.json");
+    deliver(config); // addressed to "screen-9"
+    EXPECT_EQ(*contextChanges, 0);
+    EXPECT_EQ(ignoredCounts(), QStringLiteral("несовпадение_terminal_или_component:4"));
+    EXPECT_TRUE(logged(QStringLiteral("messageTerminalId[another-screen] expectedTerminalId[") +
+                       screenId()));
+}
+
+TEST_F(ServiceRabbitDispatchTest, ConfigUpdateChangesThePinAtOnceWithoutDisplayChange)
+{
+    service<ServiceTerminals>().setData(
+        ConnectResponse::fromJson(fixtureJson("connect_response.json")));
+    json config = fixtureJson("rabbit_update_config.json");
+    config["data"]["terminal_id"] = screenId().toStdString();
+    config["data"]["data"] = {{"settings_pin", "9876"}, {"session_timeout_minutes", 7}};
+    deliver(config);
+    EXPECT_EQ(service<ServiceTerminals>().getSettingsPin(), QStringLiteral("9876"));
+    EXPECT_EQ(service<ServiceTerminals>().connectData()->config().data()->sessionTimeoutMinutes(),
+              7);
+    EXPECT_EQ(*contextChanges, 0);
+    EXPECT_EQ(ignoredCounts(), QStringLiteral("-"));
+}
+
+TEST_F(ServiceRabbitDispatchTest, PingEchoGoesToTheSupervision)
+{
+    QSignalSpy pings(&service<ServiceRabbit>(), &ServiceRabbit::pingReceived);
+    json ping = fixtureJson("rabbit_ping.json");
+    ping["data"]["terminal_id"] = screenId().toStdString();
+    ping["data"]["component_key"] = "guest-screen-app";
+    deliver(ping);
+    ASSERT_EQ(pings.size(), 1);
+    EXPECT_EQ(pings.at(0).at(0).toString(), QStringLiteral("1234"));
+    EXPECT_TRUE(logged(QStringLiteral("guest_screen_ping получен по Rabbit taskId[1234]")));
+    EXPECT_TRUE(logged(QStringLiteral("ping доставлен по Rabbit")));
+}
+
+TEST_F(ServiceRabbitDispatchTest, TaskWithAnUnhandledMethodIsIgnored)
+{
+    json task = contextMessage(now());
+    task["data"]["method"] = "print_receipt";
+    deliver(task);
+    EXPECT_EQ(*contextChanges, 0);
+    EXPECT_EQ(ignoredCounts(), QStringLiteral("неподдерживаемый_метод:1"));
+    EXPECT_TRUE(logged(QStringLiteral("неподдерживаемым методом method[create_task]")));
+}
+
+TEST_F(ServiceRabbitDispatchTest, UndecodableBodiesAreCountedAndTheNextMessageStillApplies)
+{
+    json unreadable = contextMessage(now());
+    unreadable["data"]["payload"] = "not an object";
+    const QList<QByteArray> bodies = {
+        QByteArray("not json"),
+        QByteArray("{\"method\": \"create_task\", \"data\": {\"id\": \"\xff\xfe\"}}"),
+        QByteArray("[1, 2]"),
+        QByteArray::fromStdString(unreadable.dump()),
+    };
+    for (const QByteArray &body : bodies)
+        EXPECT_NO_THROW(service<ServiceRabbit>().onMessage(body));
+    EXPECT_EQ(*contextChanges, 0);
+    EXPECT_TRUE(logged(QStringLiteral("Failed decode payload [not json]")));
+    deliver(contextMessage(now()));
+    EXPECT_EQ(*contextChanges, 1);
+    service<ServiceConnectionHealth>().logWindowSummary();
+    EXPECT_TRUE(logged(QStringLiteral("rabbitСообщения[5]")));
+    EXPECT_TRUE(logged(QStringLiteral("ошибкиДекодированияRabbit[4]")));
+}
