@@ -24,6 +24,7 @@
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_device.h"
+#include "views/service/service_terminals_pairing.h"
 #include "views/widgets/view_alert_presenter.h"
 
 QCoro::Task<> App::start(std::shared_ptr<Config> config, QStringList args,
@@ -97,10 +98,11 @@ void App::instanceApp(QQmlApplicationEngine &engine)
 void App::registerAlertPresenter()
 {
     Registry &registry = Registry::current();
-    // Until the terminal link service exists, no link counts as operational.
-    auto presenter = std::make_shared<ViewAlertPresenter>();
+    auto presenter = std::make_shared<ViewAlertPresenter>(
+        [] { return service<ServiceTerminals>().isOperational(); });
     registry.registerSingleton<ViewAlertPresenter>(presenter);
     registry.registerSingleton<AlertPresenter>(presenter);
+    registry.registerSingleton<TerminalPairing>(std::make_shared<ServiceTerminalsPairing>());
 }
 
 void App::initDisplayScale(QQuickWindow *window)
