@@ -81,14 +81,6 @@ TEST_F(OrderControllersTest, SummaryFollowsTheStoredContextAndItsRoundingRule)
 
 TEST_F(OrderControllersTest, PaymentMessageNamesTheClientAndCountsTheBonus)
 {
-    bool done = false;
-    auto init = [&]() -> QCoro::Task<> {
-        co_await service<Translate>().init();
-        done = true;
-    };
-    auto task = init();
-    ASSERT_TRUE(waitFor([&] { return done; }));
-
     PaymentDialogController payment;
     EXPECT_FALSE(payment.paid());
     EXPECT_EQ(payment.message(),
