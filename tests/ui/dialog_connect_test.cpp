@@ -24,9 +24,9 @@ class FakeAlertPresenter : public AlertPresenter
 {
 public:
     bool hasContext() const override { return true; }
-    QCoro::Task<QVariant> show(AlertSpec spec) override
+    QCoro::Task<QVariant> show(AlertSpec alertSpec) override
     {
-        shown.push_back(spec);
+        shown.push_back(alertSpec);
         co_return answer;
     }
 

@@ -25,23 +25,25 @@ class WidgetAlertTest : public DesignTest
 protected:
     AlertSpec errorRetry()
     {
-        AlertSpec spec = AlertSpec::errorRetry(QStringLiteral("ping failed"), [this] { ++taps; });
-        spec.onButtonTapResult = QStringLiteral("retry");
-        return spec;
+        AlertSpec alertSpec =
+            AlertSpec::errorRetry(QStringLiteral("ping failed"), [this] { ++taps; });
+        alertSpec.onButtonTapResult = QStringLiteral("retry");
+        return alertSpec;
     }
-    std::unique_ptr<WidgetAlertController> make(AlertSpec spec)
+    std::unique_ptr<WidgetAlertController> make(AlertSpec alertSpec)
     {
         return std::make_unique<WidgetAlertController>(
-            std::move(spec), [this] { return operational; }, kTick);
+            std::move(alertSpec), [this] { return operational; }, kTick);
     }
 
     int taps = 0;
     bool operational = false;
 };
 
-QCoro::Task<> showInto(ViewAlertPresenter *presenter, AlertSpec spec, QVariant *result, bool *done)
+QCoro::Task<> showInto(ViewAlertPresenter *presenter, AlertSpec alertSpec, QVariant *result,
+                       bool *done)
 {
-    *result = co_await presenter->show(std::move(spec));
+    *result = co_await presenter->show(std::move(alertSpec));
     *done = true;
 }
 
@@ -76,9 +78,9 @@ TEST_F(WidgetAlertTest, ErrorRetryIsTheCountingErrorAlert)
 
 TEST_F(WidgetAlertTest, CountdownTextCarriesWholeMinutes)
 {
-    AlertSpec spec = errorRetry();
-    spec.autoTapButtonAfter = 75s;
-    EXPECT_EQ(make(spec)->countdownText(), QStringLiteral("1:15"));
+    AlertSpec alertSpec = errorRetry();
+    alertSpec.autoTapButtonAfter = 75s;
+    EXPECT_EQ(make(alertSpec)->countdownText(), QStringLiteral("1:15"));
 }
 
 TEST_F(WidgetAlertTest, OperationalLinkClosesTheCountdownAlertWithoutPressing)
@@ -103,9 +105,9 @@ TEST_F(WidgetAlertTest, OperationalLinkClosesTheCountdownAlertWithoutPressing)
 
 TEST_F(WidgetAlertTest, AlertWithoutCountdownIgnoresTheLink)
 {
-    AlertSpec spec = errorRetry();
-    spec.autoTapButtonAfter.reset();
-    auto alert = make(spec);
+    AlertSpec alertSpec = errorRetry();
+    alertSpec.autoTapButtonAfter.reset();
+    auto alert = make(alertSpec);
     operational = true;
     QSignalSpy closed(alert.get(), &WidgetAlertController::closed);
     service<ToolsEventBus>().post(EventAppContextChanged());
@@ -128,10 +130,10 @@ class WidgetAlertCloseTest : public WidgetAlertTest, public ::testing::WithParam
 TEST_P(WidgetAlertCloseTest, ClosesWithItsResult)
 {
     const CloseCase &c = GetParam();
-    AlertSpec spec = errorRetry();
-    spec.autoTapButtonAfter.reset();
-    spec.isCancelable = c.isCancelable;
-    auto alert = make(spec);
+    AlertSpec alertSpec = errorRetry();
+    alertSpec.autoTapButtonAfter.reset();
+    alertSpec.isCancelable = c.isCancelable;
+    auto alert = make(alertSpec);
     QSignalSpy closed(alert.get(), &WidgetAlertController::closed);
 
     (alert.get()->*c.action)();
@@ -159,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WidgetAlertTest, CreationIsLoggedWithNullForAnEmptyTitle)
 {
-    AlertSpec spec;
-    spec.debugMessage = QStringLiteral("HTTP 500");
-    auto alert = make(spec);
+    AlertSpec alertSpec;
+    alertSpec.debugMessage = QStringLiteral("HTTP 500");
+    auto alert = make(alertSpec);
     EXPECT_TRUE(logged(QStringLiteral(
         "WidgetAlert: Создано окно ошибки. title[null] message[null] debugMessage[HTTP 500]")));
     EXPECT_EQ(alert->buttonText(), QStringLiteral("Понятно"));
@@ -192,9 +194,9 @@ TEST_F(WidgetAlertTest, PresenterCompletesWithTheResultOfTheShownAlert)
 
     QVariant result;
     bool done = false;
-    AlertSpec spec = errorRetry();
-    spec.autoTapButtonAfter.reset();
-    launch(showInto(&presenter, spec, &result, &done));
+    AlertSpec alertSpec = errorRetry();
+    alertSpec.autoTapButtonAfter.reset();
+    launch(showInto(&presenter, alertSpec, &result, &done));
     ASSERT_TRUE(waitFor([&] { return !shown.isNull(); }));
     shown->pressButton();
     ASSERT_TRUE(waitFor([&] { return done; }));
@@ -207,9 +209,9 @@ TEST_F(WidgetAlertTest, PresenterCompletesWithTheResultOfTheShownAlert)
 // be cancelled; it goes away once its controller closes.
 TEST_F(WidgetAlertTest, ViewBindsToItsController)
 {
-    AlertSpec spec = errorRetry();
-    spec.isCancelable = false;
-    auto alert = make(spec);
+    AlertSpec alertSpec = errorRetry();
+    alertSpec.isCancelable = false;
+    auto alert = make(alertSpec);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     // Created the way the window's overlay layer creates it.

@@ -29,9 +29,9 @@ class RecordingAlerts : public AlertPresenter
 {
 public:
     bool hasContext() const override { return true; }
-    QCoro::Task<QVariant> show(AlertSpec spec) override
+    QCoro::Task<QVariant> show(AlertSpec alertSpec) override
     {
-        shown.append(spec);
+        shown.append(alertSpec);
         co_return QVariant();
     }
     QList<AlertSpec> shown;

@@ -58,14 +58,14 @@ void RequestSupport::showErrorAlert(const std::optional<QString> &text, const QS
     AlertPresenter &presenter = registry.get<AlertPresenter>();
     if (!presenter.hasContext())
         return;
-    AlertSpec spec;
-    spec.title = *text;
-    spec.isError = true;
-    spec.debugMessage = debugMessage;
+    AlertSpec alertSpec;
+    alertSpec.title = *text;
+    alertSpec.isError = true;
+    alertSpec.debugMessage = debugMessage;
     try {
         launch([](AlertPresenter &p, AlertSpec s) -> QCoro::Task<> {
             co_await p.show(std::move(s));
-        }(presenter, std::move(spec)));
+        }(presenter, std::move(alertSpec)));
     } catch (...) {
         // Showing an alert never changes what the caller of a request sees.
     }

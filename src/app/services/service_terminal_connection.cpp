@@ -229,20 +229,20 @@ QCoro::Task<> ServiceTerminalConnection::showAlert(QString failure)
     }
     QPointer<ServiceTerminalConnection> self(this);
     m_isErrorPopupShown = true;
-    AlertSpec spec;
-    spec.title = AppTranslates::errorUnknown.toString();
-    spec.buttonText = AppTranslates::alertRepeat.toString();
-    spec.isError = true;
-    spec.isCancelable = false;
-    spec.debugMessage = failure;
-    spec.autoTapButtonAfter = std::chrono::seconds(10);
-    spec.onButtonTap = [self] {
+    AlertSpec alertSpec;
+    alertSpec.title = AppTranslates::errorUnknown.toString();
+    alertSpec.buttonText = AppTranslates::alertRepeat.toString();
+    alertSpec.isError = true;
+    alertSpec.isCancelable = false;
+    alertSpec.debugMessage = failure;
+    alertSpec.autoTapButtonAfter = std::chrono::seconds(10);
+    alertSpec.onButtonTap = [self] {
         if (self)
             launch(self->onWatchTimerFire());
     };
     std::exception_ptr error;
     try {
-        co_await service<AlertPresenter>().show(std::move(spec));
+        co_await service<AlertPresenter>().show(std::move(alertSpec));
     } catch (...) {
         error = std::current_exception();
     }

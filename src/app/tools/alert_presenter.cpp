@@ -6,12 +6,12 @@
 AlertSpec AlertSpec::errorRetry(QString debugMessage, std::function<void()> onButtonTap)
 {
     const TranslateTexts texts = service<Translate>().texts();
-    AlertSpec spec;
-    spec.title = texts.text(QStringLiteral("errorUnknown"));
-    spec.buttonText = texts.text(QStringLiteral("alertRepeat"));
-    spec.isError = true;
-    spec.debugMessage = std::move(debugMessage);
-    spec.onButtonTap = std::move(onButtonTap);
-    spec.autoTapButtonAfter = kErrorRetryAutoTap;
-    return spec;
+    AlertSpec alertSpec;
+    alertSpec.title = texts.text(QStringLiteral("errorUnknown"));
+    alertSpec.buttonText = texts.text(QStringLiteral("alertRepeat"));
+    alertSpec.isError = true;
+    alertSpec.debugMessage = std::move(debugMessage);
+    alertSpec.onButtonTap = std::move(onButtonTap);
+    alertSpec.autoTapButtonAfter = kErrorRetryAutoTap;
+    return alertSpec;
 }

@@ -39,5 +39,5 @@ public:
 
     virtual bool hasContext() const = 0;
     // Completes with the alert's result when it closes.
-    virtual QCoro::Task<QVariant> show(AlertSpec spec) = 0;
+    virtual QCoro::Task<QVariant> show(AlertSpec alertSpec) = 0;
 };

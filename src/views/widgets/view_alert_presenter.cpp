@@ -38,7 +38,7 @@ void ViewAlertPresenter::openDialog(const QString &name, bool isCancelable)
         Q_EMIT dialogRequested(name, isCancelable);
 }
 
-QCoro::Task<QVariant> ViewAlertPresenter::show(AlertSpec spec)
+QCoro::Task<QVariant> ViewAlertPresenter::show(AlertSpec alertSpec)
 {
     if (!hasContext())
         co_return QVariant();
@@ -48,7 +48,7 @@ QCoro::Task<QVariant> ViewAlertPresenter::show(AlertSpec spec)
         return self && self->m_isOperational && self->m_isOperational();
     };
     QPointer<WidgetAlertController> alert =
-        new WidgetAlertController(std::move(spec), isOperational, m_countdownTick);
+        new WidgetAlertController(std::move(alertSpec), isOperational, m_countdownTick);
     QQmlEngine::setObjectOwnership(alert, QQmlEngine::CppOwnership);
     Q_EMIT alertRequested(alert);
     const QVariant result = co_await qCoro(alert.data(), &WidgetAlertController::closed);

@@ -20,7 +20,7 @@ public:
         std::chrono::milliseconds countdownTick = WidgetAlertController::kCountdownTick);
 
     bool hasContext() const override;
-    QCoro::Task<QVariant> show(AlertSpec spec) override;
+    QCoro::Task<QVariant> show(AlertSpec alertSpec) override;
 
     bool isHostReady() const { return m_hostReady; }
     Q_INVOKABLE void setHostReady(bool ready);

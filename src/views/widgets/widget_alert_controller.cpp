@@ -7,10 +7,10 @@
 #include "support/app/registry.h"
 #include "support/libs/logger/logger_extension.h"
 
-WidgetAlertController::WidgetAlertController(AlertSpec spec, OperationalProvider isOperational,
+WidgetAlertController::WidgetAlertController(AlertSpec alertSpec, OperationalProvider isOperational,
                                              std::chrono::milliseconds tick, QObject *parent)
     : QObject(parent)
-    , m_spec(std::move(spec))
+    , m_spec(std::move(alertSpec))
     , m_isOperational(std::move(isOperational))
 {
     DirectLogger::error(QStringLiteral("WidgetAlert: Создано окно ошибки. title[%1] message[%2] "

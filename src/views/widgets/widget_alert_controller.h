@@ -35,7 +35,7 @@ public:
     static constexpr std::chrono::milliseconds kCountdownTick = std::chrono::seconds(1);
 
     // `tick` is one second of the countdown; tests shrink it.
-    WidgetAlertController(AlertSpec spec, OperationalProvider isOperational,
+    WidgetAlertController(AlertSpec alertSpec, OperationalProvider isOperational,
                           std::chrono::milliseconds tick = kCountdownTick,
                           QObject *parent = nullptr);
 

@@ -5,10 +5,10 @@
 #include "app/models/connect/connect_response.h"
 #include "app/models/rabbit/rabbit_message.h"
 #include "app/models/tasks/task_data.h"
-#include "support/broker_fixture.h"
 #include "sim_http_fixture.h"
 #include "sim_player.h"
 #include "sim_pos.h"
+#include "support/broker_fixture.h"
 #include "support/json/json_parser.h"
 
 namespace {
