@@ -8,6 +8,7 @@
 #include "app/services/service_auth.h"
 #include "app/services/service_device.h"
 #include "app/services/service_terminal_connection.h"
+#include "app/tools/alert_presenter.h"
 #include "rabbit_test_helpers.h"
 #include "support/fake_terminal_backend.h"
 #include "support/manual_clock.h"
@@ -24,6 +25,19 @@ inline TerminalConnectionTimings quickConnectionTimings()
     timings.retryMax = 400ms;
     return timings;
 }
+
+// Records the alerts the link opens; has a live window.
+class RecordingAlertPresenter : public AlertPresenter
+{
+public:
+    bool hasContext() const override { return true; }
+    QCoro::Task<QVariant> show(AlertSpec alertSpec) override
+    {
+        shown.append(alertSpec);
+        co_return QVariant();
+    }
+    QList<AlertSpec> shown;
+};
 
 // The whole terminal link of one paired screen: the services on the test broker and the
 // terminal backend played by a loopback server.

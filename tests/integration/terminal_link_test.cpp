@@ -1,24 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/tools/alert_presenter.h"
 #include "terminal_link_fixture.h"
 
 using Reason = TerminalReconnectReason;
-
-namespace {
-// Records the alerts the link opens; has a live window unless told otherwise.
-class RecordingAlertPresenter : public AlertPresenter
-{
-public:
-    bool hasContext() const override { return true; }
-    QCoro::Task<QVariant> show(AlertSpec alertSpec) override
-    {
-        shown.append(alertSpec);
-        co_return QVariant();
-    }
-    QList<AlertSpec> shown;
-};
-} // namespace
 
 TEST_F(TerminalLinkTest, ReconnectConnectsConsumesSubscribesAndThenSkipsThreeHealthChecks)
 {

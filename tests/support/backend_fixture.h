@@ -14,6 +14,10 @@
 // auth under /auth, payloads under /payloads, terminals under /terminals.
 class BackendTest : public ::testing::Test
 {
+public:
+    // A token answer of the auth backend.
+    static QByteArray tokenAnswer(const QString &accessToken);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -32,9 +36,6 @@ protected:
         }();
         ASSERT_TRUE(waitFor([&] { return done; }, std::chrono::seconds(10)));
     }
-
-    // A token answer of the auth backend.
-    static QByteArray tokenAnswer(const QString &accessToken);
 
     ScopedRegistry registry;
     QTemporaryDir tempDir;

@@ -6,6 +6,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "app/app_assets.h"
@@ -15,9 +17,12 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/service_payloads.h"
 #include "app/tools/tools_mapper.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "support/design_test.h"
+#include "support/tools/navigator_key.h"
+#include "views/widgets/view_alert_presenter.h"
 
 Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
@@ -124,6 +129,10 @@ protected:
             [] { return std::make_shared<ServiceAssets>(); });
         registry->registerLazySingleton<ServiceAppContext>(
             [] { return std::make_shared<ServiceAppContext>(); });
+        // Unpaired: the screen asks for the connect dialog, which this window does not host.
+        registry->registerLazySingleton<ServicePayloads>(
+            [] { return std::make_shared<ServicePayloads>(); });
+        registry->registerSingleton<ViewAlertPresenter>(presenter);
         registry->registerLazySingleton<ToolsMapperDecimal>(
             [] { return std::make_shared<ToolsMapperDecimal>(); });
         registry->registerLazySingleton<ToolsMapper>(
@@ -140,6 +149,26 @@ protected:
         co_await service<ServiceAssets>().init();
         done = true;
     }
+
+    // The home screen filling a shown window of `size`.
+    static std::unique_ptr<QObject> showHome(QQmlEngine &engine, QQuickWindow &window, QSize size)
+    {
+        QQmlComponent component(&engine);
+        component.loadUrl(QUrl(QStringLiteral("qrc:/qt/qml/GuestScreen/home/ScreenHome.qml")));
+        std::unique_ptr<QObject> created(component.create());
+        EXPECT_TRUE(created) << component.errorString().toStdString();
+        if (!created)
+            return created;
+        auto *root = qobject_cast<QQuickItem *>(created.get());
+        window.resize(size);
+        root->setParentItem(window.contentItem());
+        root->setSize(size);
+        window.show();
+        EXPECT_TRUE(waitFor([&] { return window.isExposed(); }));
+        return created;
+    }
+
+    std::shared_ptr<ViewAlertPresenter> presenter = std::make_shared<ViewAlertPresenter>();
 
     // Texts whose content is larger than their box, by the name of what they show.
     static QStringList overflowingTexts(QQuickItem *item)
@@ -193,18 +222,10 @@ TEST_F(HomeScreenshotsTest, EveryStateRendersCleanlyInEveryStyleThemeAndSize)
                             .arg(size.width())
                             .arg(size.height())
                             .arg(QString::fromLatin1(shot.name));
-                    QQmlComponent component(&engine);
-                    component.loadUrl(
-                        QUrl(QStringLiteral("qrc:/qt/qml/GuestScreen/home/ScreenHome.qml")));
-                    std::unique_ptr<QObject> created(component.create());
-                    ASSERT_TRUE(created) << component.errorString().toStdString();
-                    auto *root = qobject_cast<QQuickItem *>(created.get());
                     QQuickWindow window;
-                    window.resize(size);
-                    root->setParentItem(window.contentItem());
-                    root->setSize(size);
-                    window.show();
-                    ASSERT_TRUE(waitFor([&] { return window.isExposed(); }));
+                    std::unique_ptr<QObject> created = showHome(engine, window, size);
+                    ASSERT_TRUE(created && window.isExposed()) << name.toStdString();
+                    auto *root = qobject_cast<QQuickItem *>(created.get());
                     // A few frames let the price column take its common width.
                     int frames = 0;
                     QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { ++frames; });
@@ -224,4 +245,23 @@ TEST_F(HomeScreenshotsTest, EveryStateRendersCleanlyInEveryStyleThemeAndSize)
             }
         }
     }
+}
+
+TEST_F(HomeScreenshotsTest, UnpairedScreenAsksForTheConnectDialogOnceItHasShown)
+{
+    service<NavigatorKey>().attachRoot();
+    presenter->setHostReady(true);
+    QSignalSpy dialogs(presenter.get(), &ViewAlertPresenter::dialogRequested);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQuickWindow window;
+    const std::unique_ptr<QObject> home = showHome(engine, window, QSize(1920, 1080));
+    ASSERT_TRUE(home && window.isExposed());
+    ASSERT_TRUE(waitFor([&] { return dialogs.size() == 1; }));
+    EXPECT_EQ(dialogs.first().at(0).toString(), QStringLiteral("DialogConnect"));
+    EXPECT_FALSE(dialogs.first().at(1).toBool());
+    // Later frames do not ask again.
+    window.update();
+    QTest::qWait(100);
+    EXPECT_EQ(dialogs.size(), 1);
 }

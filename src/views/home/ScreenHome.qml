@@ -60,5 +60,10 @@ Item {
         }
     }
 
-    Component.onCompleted: if (!home.showIdle) home.logScreenParams(width, height)
+    Component.onCompleted: {
+        if (!home.showIdle)
+            home.logScreenParams(width, height)
+        // The window is known once the page is in the scene, a moment after completion.
+        Qt.callLater(() => home.checkConfigAfterFirstFrame(root.Window.window))
+    }
 }

@@ -1,14 +1,21 @@
 #include "home_screen_controller.h"
 
+#include <QTimer>
+
 #include "app/libs/orvel_core/models/orvel_events.h"
 #include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
 #include "support/app/registry.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/utils/launch.h"
+#include "views/widgets/view_alert_presenter.h"
 
 HomeScreenController::HomeScreenController(QObject *parent)
     : QObject(parent)
+    , m_startup([](bool isCancelable) {
+        service<ViewAlertPresenter>().openDialog(QStringLiteral("DialogConnect"), isCancelable);
+    })
 {
     ToolsEventBus &bus = service<ToolsEventBus>();
     m_contextChanges = EventBusSubscription(bus.subscribe<EventAppContextChanged>(
@@ -24,6 +31,17 @@ void HomeScreenController::rebuild()
 {
     m_decision = HomeScreenDecision::decide(service<ServiceAppContext>());
     Q_EMIT decisionChanged();
+}
+
+void HomeScreenController::checkConfigAfterFirstFrame(QQuickWindow *window)
+{
+    const auto run = [this] { launch(m_startup.checkConfig()); };
+    if (window)
+        // Queued: frames are swapped on the render thread.
+        connect(window, &QQuickWindow::frameSwapped, this, run,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    else
+        QTimer::singleShot(0, this, run);
 }
 
 void HomeScreenController::logScreenParams(qreal width, qreal height) const

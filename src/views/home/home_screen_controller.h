@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/tools/home_screen_decision.h"
+#include "app/tools/screen_home_startup.h"
 #include "app/tools/staff_buttons.h"
 #include "support/tools/tools_event_bus.h"
 
@@ -30,6 +32,9 @@ public:
     // A double tap anywhere on the order screen shows or hides the staff buttons.
     Q_INVOKABLE void onDoubleTap() { m_staffButtons.onDoubleTap(); }
 
+    // Brings the terminal link up once `window` has shown its first frame (at once without one).
+    Q_INVOKABLE void checkConfigAfterFirstFrame(QQuickWindow *window);
+
     // Logged on each build of the order screen, in logical pixels.
     Q_INVOKABLE void logScreenParams(qreal width, qreal height) const;
 
@@ -42,6 +47,7 @@ private:
 
     HomeScreenDecision m_decision;
     StaffButtons m_staffButtons;
+    ScreenHomeStartup m_startup;
     EventBusSubscription m_contextChanges;
     EventBusSubscription m_designUpdates;
 };

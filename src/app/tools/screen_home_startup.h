@@ -1,0 +1,37 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+
+#include <QObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+// Brings the terminal link up once the home screen shows: pairing when nothing is paired yet,
+// otherwise token, connect, watch and subscribe. A failure is logged and reported; the guest
+// sees the retry alert only while no context updates arrive anyway.
+class ScreenHomeStartup : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Opens the connect dialog; `isCancelable` false at start-up, where pairing is the only way on.
+    using ConnectDialogOpener = std::function<void(bool isCancelable)>;
+
+    explicit ScreenHomeStartup(ConnectDialogOpener openConnectDialog, QObject *parent = nullptr);
+
+    // The start-up link procedure; also the retry action of its own alerts. Destroying the
+    // object (the screen going away) ends a running procedure before its next visible step.
+    QCoro::Task<> checkConfig();
+
+    // True, after restarting the watch, when the link already delivers context updates: a
+    // start-up failure is then nothing the guest needs to see.
+    static bool skipBootstrapErrorIfOperational();
+
+private:
+    // The failure's log line and error report; the alert, if any, follows outside the handler.
+    static QString reportFailure(const QString &message, const std::exception &error);
+    QCoro::Task<> showErrorRetry(QString errorText);
+
+    ConnectDialogOpener m_openConnectDialog;
+};
