@@ -24,6 +24,7 @@
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_device.h"
+#include "views/frame_presentation_report.h"
 #include "views/service/service_terminals_pairing.h"
 #include "views/widgets/view_alert_presenter.h"
 
@@ -89,6 +90,8 @@ void App::instanceApp(QQmlApplicationEngine &engine)
     initDisplayScale(window);
     if (!window)
         return;
+    if (service<Config>().deployment().isOn(DeploymentSettings::reportFrames))
+        new FramePresentationReport(window);
     // The root is laid out anew for every new window size; so is the scale.
     const auto rescale = [window] { initDisplayScale(window); };
     QObject::connect(window, &QWindow::widthChanged, window, rescale);

@@ -24,6 +24,7 @@
 #include "support/app/registry.h"
 #include "support/app/support_di.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/libs/logger/stderr_output.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ QString baseUrl(const std::optional<QString> &override, DeploymentSettings::Key 
 void setupDI()
 {
     Registry &r = Registry::current();
-    setupSupportDI({});
+    LogOutputs additionalOutputs;
+    if (service<Config>().deployment().isOn(DeploymentSettings::logToStderr))
+        additionalOutputs.push_back(std::make_shared<StderrOutput>());
+    setupSupportDI(std::move(additionalOutputs));
     // The packaged assets every later service reads.
     r.registerLazySingleton<AppAssets>([] { return std::make_shared<AppAssets>(); });
     r.registerLazySingleton<Translate>(

@@ -21,6 +21,8 @@ constexpr DeploymentSettings::Key kAllKeys[] = {
     DeploymentSettings::configBackendSecret,
     DeploymentSettings::configBackendDevBaseUrl,
     DeploymentSettings::designMockToken,
+    DeploymentSettings::logToStderr,
+    DeploymentSettings::reportFrames,
 };
 constexpr auto kFileName = "guest-screen.ini";
 
@@ -74,4 +76,10 @@ DeploymentSettings DeploymentSettings::fromValues(QHash<QString, QString> values
 QString DeploymentSettings::value(Key key) const
 {
     return m_values.value(QString::fromLatin1(key.ini));
+}
+
+bool DeploymentSettings::isOn(Key key) const
+{
+    const QString text = value(key).trimmed().toLower();
+    return text == QLatin1String("true") || text == QLatin1String("1");
 }

@@ -32,6 +32,10 @@ public:
     static constexpr Key configBackendDevBaseUrl{"config_backend/dev_base_url",
                                                  "GUEST_SCREEN_CONFIG_BACKEND_DEV_BASE_URL"};
     static constexpr Key designMockToken{"design_mock/token", "GUEST_SCREEN_DESIGN_MOCK_TOKEN"};
+    // Operator switches ("true" turns them on): every log line also to standard error, and a
+    // log line each time a frame showing a new context has been presented.
+    static constexpr Key logToStderr{"diagnostics/log_to_stderr", "GUEST_SCREEN_LOG_TO_STDERR"};
+    static constexpr Key reportFrames{"diagnostics/report_frames", "GUEST_SCREEN_REPORT_FRAMES"};
 
     // The file named by GUEST_SCREEN_SETTINGS, else "guest-screen.ini" next to the executable,
     // else the same name in the application's config location; then environment overrides.
@@ -43,6 +47,7 @@ public:
     // The value, or an empty text when the setting is absent.
     QString value(Key key) const;
     bool has(Key key) const { return !value(key).isEmpty(); }
+    bool isOn(Key key) const;
     QString sourcePath() const { return m_sourcePath; }
 
 private:
