@@ -42,3 +42,19 @@ TEST_F(DeploymentSettingsTest, MissingFileLeavesEverySettingAbsent)
     EXPECT_EQ(config.authPassword(), QString());
     EXPECT_EQ(config.deployment().value(DeploymentSettings::terminalsBaseUrl), QString());
 }
+
+TEST_F(DeploymentSettingsTest, OperatorSwitchesAreOnOnlyWhenSaidSo)
+{
+    const struct
+    {
+        const char *value;
+        bool on;
+    } cases[] = {{"true", true}, {"1", true},    {" TRUE ", true}, {"false", false},
+                 {"0", false},   {"yes", false}, {"", false}};
+    for (const auto &c : cases) {
+        const DeploymentSettings settings = DeploymentSettings::fromValues(
+            {{QStringLiteral("diagnostics/report_frames"), QString::fromLatin1(c.value)}});
+        EXPECT_EQ(settings.isOn(DeploymentSettings::reportFrames), c.on) << c.value;
+    }
+    EXPECT_FALSE(DeploymentSettings::fromValues({}).isOn(DeploymentSettings::logToStderr));
+}
