@@ -1,0 +1,28 @@
+#include "home_debug_data.h"
+
+#include "app/services/service_app_context.h"
+#include "app/services/service_terminals.h"
+#include "app/start_payload.h"
+#include "support/app/registry.h"
+
+DebugPayload homeDebugData()
+{
+    const ServiceTerminals &terminals = service<ServiceTerminals>();
+    DebugPayload payload(QStringLiteral("ScreenHome"));
+    payload.put(QStringLiteral("terminalId"), terminals.terminalId());
+
+    nlohmann::ordered_json config;
+    if (terminals.connectData() && terminals.connectData()->config().data()) {
+        config = terminals.connectData()->config().data()->toJson();
+        if (config.contains("settings_pin"))
+            config["settings_pin"] = "***";
+    }
+    payload.put(QStringLiteral("config"), config);
+
+    const std::optional<AppContext> &context = service<ServiceAppContext>().payload();
+    payload.put(QStringLiteral("context"), context ? context->toJson() : nlohmann::ordered_json());
+    const std::optional<PayloadData> &start = StartPayload::current();
+    payload.put(QStringLiteral("startPayloadData"),
+                start ? start->toJson() : nlohmann::ordered_json());
+    return payload;
+}
