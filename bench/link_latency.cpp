@@ -31,6 +31,7 @@
 #include "support/app/support_di.h"
 #include "support/broker_admin.h"
 #include "support/broker_process.h"
+#include "support/context_envelope.h"
 #include "support/fake_terminal_backend.h"
 #include "support/json/json_parser.h"
 #include "support/tools/tools_event_bus.h"
@@ -47,15 +48,11 @@ bool spinUntil(const std::function<bool()> &done, int timeoutMs)
 
 QByteArray contextBody(const QString &screen, const QDateTime &createdAt, int n)
 {
-    const nlohmann::ordered_json data = {
-        {"id", QString::number(n).toStdString()},
-        {"terminal_id", screen.toStdString()},
-        {"component_key", "guest-screen-app"},
-        {"method", "gs_update_context"},
-        {"payload", {{"terminalId", "plugin-7f3a"}, {"currentIikoScreen", "order"}}},
-        {"created_at", createdAt.toString(Qt::ISODateWithMs).toStdString()}};
     return QByteArray::fromStdString(
-        nlohmann::ordered_json{{"method", "create_task"}, {"data", data}}.dump());
+        contextEnvelope(screen, createdAt,
+                        {{"terminalId", "plugin-7f3a"}, {"currentIikoScreen", "order"}},
+                        QString::number(n))
+            .dump());
 }
 
 const char kPayload[] = R"({"seconds_left": 60, "payload": {

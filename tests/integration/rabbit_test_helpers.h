@@ -16,6 +16,7 @@
 #include "app/services/service_terminals.h"
 #include "configs/config_product.h"
 #include "support/broker_fixture.h"
+#include "support/context_envelope.h"
 #include "support/fixtures.h"
 #include "support/tools/tools_storage.h"
 
@@ -103,15 +104,10 @@ protected:
     // A context for this screen from the paired POS terminal, created `createdAt`.
     QByteArray contextBody(const QDateTime &createdAt, const QString &screen = {}) const
     {
-        nlohmann::ordered_json data = {
-            {"id", "task-1"},
-            {"terminal_id",
-             (screen.isEmpty() ? service<ServiceTerminals>().terminalId() : screen).toStdString()},
-            {"component_key", "guest-screen-app"},
-            {"method", "gs_update_context"},
-            {"payload", {{"terminalId", "plugin-7f3a"}, {"currentIikoScreen", "order"}}},
-            {"created_at", createdAt.toString(Qt::ISODateWithMs).toStdString()}};
         return QByteArray::fromStdString(
-            nlohmann::ordered_json{{"method", "create_task"}, {"data", data}}.dump());
+            contextEnvelope(screen.isEmpty() ? service<ServiceTerminals>().terminalId() : screen,
+                            createdAt,
+                            {{"terminalId", "plugin-7f3a"}, {"currentIikoScreen", "order"}})
+                .dump());
     }
 };

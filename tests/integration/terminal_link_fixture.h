@@ -8,10 +8,10 @@
 #include "app/services/service_auth.h"
 #include "app/services/service_device.h"
 #include "app/services/service_terminal_connection.h"
-#include "app/tools/alert_presenter.h"
 #include "rabbit_test_helpers.h"
 #include "support/fake_terminal_backend.h"
 #include "support/manual_clock.h"
+#include "support/recording_alert_presenter.h"
 
 // The supervision's timings shrunk for tests. The watch and its retry are driven by hand.
 inline TerminalConnectionTimings quickConnectionTimings()
@@ -25,19 +25,6 @@ inline TerminalConnectionTimings quickConnectionTimings()
     timings.retryMax = 400ms;
     return timings;
 }
-
-// Records the alerts the link opens; has a live window.
-class RecordingAlertPresenter : public AlertPresenter
-{
-public:
-    bool hasContext() const override { return true; }
-    QCoro::Task<QVariant> show(AlertSpec alertSpec) override
-    {
-        shown.append(alertSpec);
-        co_return QVariant();
-    }
-    QList<AlertSpec> shown;
-};
 
 // The whole terminal link of one paired screen: the services on the test broker and the
 // terminal backend played by a loopback server.

@@ -8,10 +8,10 @@
 #include "app/api/terminals_rest_client.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_payloads.h"
-#include "app/tools/alert_presenter.h"
 #include "support/backend_fixture.h"
 #include "support/fixtures.h"
 #include "support/json/json_parser.h"
+#include "support/recording_alert_presenter.h"
 
 namespace {
 
@@ -24,26 +24,13 @@ QByteArray taskAnswer(const QString &id)
     return QByteArray::fromStdString(task.dump());
 }
 
-// Records the alerts the request frame asks for.
-class RecordingAlerts : public AlertPresenter
-{
-public:
-    bool hasContext() const override { return true; }
-    QCoro::Task<QVariant> show(AlertSpec alertSpec) override
-    {
-        shown.append(alertSpec);
-        co_return QVariant();
-    }
-    QList<AlertSpec> shown;
-};
-
 class BackendAccessTest : public BackendTest
 {
 protected:
     void SetUp() override
     {
         BackendTest::SetUp();
-        alerts = std::make_shared<RecordingAlerts>();
+        alerts = std::make_shared<RecordingAlertPresenter>();
         registry->registerSingleton<AlertPresenter>(alerts);
     }
 
@@ -69,7 +56,7 @@ protected:
             });
     }
 
-    std::shared_ptr<RecordingAlerts> alerts;
+    std::shared_ptr<RecordingAlertPresenter> alerts;
     int tokenRequests = 0;
     QList<QByteArray> tokenRequestBodies;
     QList<QByteArray> tokenRequestAuthorization;

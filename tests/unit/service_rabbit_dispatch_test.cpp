@@ -11,6 +11,7 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminals.h"
 #include "configs/config_product.h"
+#include "support/context_envelope.h"
 #include "support/fixtures.h"
 #include "support/manual_clock.h"
 #include "support/test_registry.h"
@@ -53,18 +54,10 @@ protected:
                         const QString &contextTerminal = kPluginTerminal,
                         const QString &screen = {}) const
     {
-        json data = {{"id", "task-1"},
-                     {"terminal_id", (screen.isEmpty() ? screenId() : screen).toStdString()},
-                     {"component_key", "guest-screen-app"},
-                     {"relative_expiration", 60},
-                     {"method", "gs_update_context"},
-                     {"payload",
-                      {{"terminalId", contextTerminal.toStdString()},
-                       {"orderOpened", false},
-                       {"roundingRule", "None"}}}};
-        if (createdAt)
-            data["created_at"] = createdAt->toString(Qt::ISODateWithMs).toStdString();
-        return {{"method", "create_task"}, {"data", data}};
+        return contextEnvelope(screen.isEmpty() ? screenId() : screen, createdAt,
+                               {{"terminalId", contextTerminal.toStdString()},
+                                {"orderOpened", false},
+                                {"roundingRule", "None"}});
     }
 
     void deliver(const json &message)

@@ -30,49 +30,60 @@ QCoro::Task<> ScreenHomeStartup::checkConfig()
     if (service<ServiceTerminals>().isOperational())
         co_return;
 
-    std::optional<QString> failure;
     if (!service<ServiceAuth>().isContainsToken()) {
-        try {
-            co_await service<ServiceAuth>().getNewToken(false);
-        } catch (const std::exception &error) {
-            failure = reportFailure(QStringLiteral("Failed get new token"), error);
-        }
-        if (failure) {
-            if (!skipBootstrapErrorIfOperational() && self)
-                co_await self->showErrorRetry(*failure);
-            co_return;
-        }
-        if (!self)
+        const bool hasToken = co_await runStep(
+            self, []() -> QCoro::Task<> { co_await service<ServiceAuth>().getNewToken(false); }(),
+            QStringLiteral("Failed get new token"));
+        if (!hasToken)
             co_return;
     }
 
-    try {
-        co_await service<ServiceTerminals>().sendConnect(true, false);
-    } catch (const std::exception &error) {
-        failure = reportFailure(QStringLiteral("Failed connect to terminals"), error);
-    }
-    if (failure) {
-        if (!skipBootstrapErrorIfOperational() && self)
-            co_await self->showErrorRetry(*failure);
-        co_return;
-    }
-    if (!self)
+    const bool connected = co_await runStep(
+        self,
+        []() -> QCoro::Task<> { co_await service<ServiceTerminals>().sendConnect(true, false); }(),
+        QStringLiteral("Failed connect to terminals"));
+    if (!connected)
         co_return;
 
     service<ServiceTerminalConnection>().startWatch();
 
-    try {
-        co_await service<ServiceTerminals>().sendSubscribe(false, ServiceTerminals::kSourceManual,
-                                                           true, false);
-    } catch (const std::exception &error) {
-        failure = reportFailure(QStringLiteral("Failed subscribe to updates"), error);
-    }
+    const std::optional<QString> failure = co_await attempt(
+        []() -> QCoro::Task<> {
+            co_await service<ServiceTerminals>().sendSubscribe(
+                false, ServiceTerminals::kSourceManual, true, false);
+        }(),
+        QStringLiteral("Failed subscribe to updates"));
     if (!failure || skipBootstrapErrorIfOperational())
         co_return;
     if (service<ServiceRabbit>().isConsuming())
         logI(QStringLiteral("checkConfig: subscribe не удался, но Rabbit жив — watch активен"));
     else if (self)
         co_await self->showErrorRetry(*failure);
+}
+
+QCoro::Task<std::optional<QString>>
+ScreenHomeStartup::attempt(QCoro::Task<> step, QString failureMessage, std::source_location where)
+{
+    try {
+        co_await std::move(step);
+    } catch (const std::exception &error) {
+        logE(failureMessage, error, where);
+        service<ErrorReporter>().captureException(error);
+        co_return errorText(error);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> ScreenHomeStartup::runStep(QPointer<ScreenHomeStartup> self, QCoro::Task<> step,
+                                             QString failureMessage, std::source_location where)
+{
+    const std::optional<QString> failure =
+        co_await attempt(std::move(step), std::move(failureMessage), where);
+    if (!failure)
+        co_return !self.isNull();
+    if (!skipBootstrapErrorIfOperational() && self)
+        co_await self->showErrorRetry(*failure);
+    co_return false;
 }
 
 bool ScreenHomeStartup::skipBootstrapErrorIfOperational()
@@ -82,13 +93,6 @@ bool ScreenHomeStartup::skipBootstrapErrorIfOperational()
     logI(QStringLiteral("checkConfig: контекст уже обновляется, bootstrap-ошибку пропускаем"));
     service<ServiceTerminalConnection>().startWatch();
     return true;
-}
-
-QString ScreenHomeStartup::reportFailure(const QString &message, const std::exception &error)
-{
-    logE(message, error);
-    service<ErrorReporter>().captureException(error);
-    return errorText(error);
 }
 
 QCoro::Task<> ScreenHomeStartup::showErrorRetry(QString errorText)

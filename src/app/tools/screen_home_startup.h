@@ -1,9 +1,11 @@
 #pragma once
 
-#include <exception>
 #include <functional>
+#include <optional>
+#include <source_location>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -29,8 +31,16 @@ public:
     static bool skipBootstrapErrorIfOperational();
 
 private:
-    // The failure's log line and error report; the alert, if any, follows outside the handler.
-    static QString reportFailure(const QString &message, const std::exception &error);
+    // Runs a step; a failure is logged with `failureMessage` as from `where`, reported, and
+    // its text returned.
+    static QCoro::Task<std::optional<QString>>
+    attempt(QCoro::Task<> step, QString failureMessage,
+            std::source_location where = std::source_location::current());
+    // A step whose failure ends the procedure, with the retry alert unless the link works
+    // anyway. True when the procedure goes on (the step passed and the screen is still there).
+    static QCoro::Task<bool> runStep(QPointer<ScreenHomeStartup> self, QCoro::Task<> step,
+                                     QString failureMessage,
+                                     std::source_location where = std::source_location::current());
     QCoro::Task<> showErrorRetry(QString errorText);
 
     ConnectDialogOpener m_openConnectDialog;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+
+#include "app/tools/alert_presenter.h"
+
+// Records the alerts asked for; has a live window.
+class RecordingAlertPresenter : public AlertPresenter
+{
+public:
+    bool hasContext() const override { return true; }
+    QCoro::Task<QVariant> show(AlertSpec alertSpec) override
+    {
+        shown.append(alertSpec);
+        co_return QVariant();
+    }
+
+    QList<AlertSpec> shown;
+};
