@@ -14,6 +14,11 @@ amqp_bytes_t bytesOf(const QByteArray &data)
     return amqp_bytes_t{size_t(data.size()), const_cast<char *>(data.constData())};
 }
 
+std::string textOf(amqp_bytes_t bytes)
+{
+    return std::string(static_cast<const char *>(bytes.bytes), bytes.len);
+}
+
 } // namespace
 
 SimPublisher::SimPublisher(Settings settings)
@@ -31,33 +36,83 @@ SimPublisher::~SimPublisher()
 
 void SimPublisher::declareQueue(const QString &queue)
 {
-    ensureConnected();
-    amqp_queue_declare(m_state, kChannel, bytesOf(queue.toUtf8()), /*passive*/ 0, /*durable*/ 1,
-                       /*exclusive*/ 0, /*auto_delete*/ 0, amqp_empty_table);
-    check(amqp_get_rpc_reply(m_state), "queue.declare");
+    run([&] {
+        amqp_queue_declare(m_state, kChannel, bytesOf(queue.toUtf8()), /*passive*/ 0,
+                           /*durable*/ 1, /*exclusive*/ 0, /*auto_delete*/ 0, amqp_empty_table);
+        check(amqp_get_rpc_reply(m_state), "queue.declare");
+    });
 }
 
 void SimPublisher::deleteQueue(const QString &queue)
 {
-    ensureConnected();
-    amqp_queue_delete(m_state, kChannel, bytesOf(queue.toUtf8()), /*if_unused*/ 0,
-                      /*if_empty*/ 0);
-    check(amqp_get_rpc_reply(m_state), "queue.delete");
+    run([&] {
+        amqp_queue_delete(m_state, kChannel, bytesOf(queue.toUtf8()), /*if_unused*/ 0,
+                          /*if_empty*/ 0);
+        check(amqp_get_rpc_reply(m_state), "queue.delete");
+    });
 }
 
 void SimPublisher::publish(const QString &queue, const QByteArray &body)
 {
-    ensureConnected();
-    amqp_basic_properties_t properties{};
-    properties._flags = AMQP_BASIC_CONTENT_TYPE_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG;
-    properties.content_type = amqp_cstring_bytes("application/json");
-    properties.delivery_mode = AMQP_DELIVERY_PERSISTENT;
-    const int status =
-        amqp_basic_publish(m_state, kChannel, amqp_empty_bytes, bytesOf(queue.toUtf8()),
-                           /*mandatory*/ 0, /*immediate*/ 0, &properties, bytesOf(body));
-    if (status != AMQP_STATUS_OK) {
-        disconnect();
-        throw std::runtime_error(std::string("basic.publish: ") + amqp_error_string2(status));
+    run([&] {
+        amqp_basic_properties_t properties{};
+        properties._flags = AMQP_BASIC_CONTENT_TYPE_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG;
+        properties.content_type = amqp_cstring_bytes("application/json");
+        properties.delivery_mode = AMQP_DELIVERY_PERSISTENT;
+        const int status = amqp_basic_publish(m_state, kChannel, amqp_empty_bytes,
+                                              bytesOf(queue.toUtf8()), /*mandatory*/ 0,
+                                              /*immediate*/ 0, &properties, bytesOf(body));
+        if (status != AMQP_STATUS_OK) {
+            disconnect();
+            throw std::runtime_error(std::string("basic.publish: ") + amqp_error_string2(status));
+        }
+    });
+}
+
+int SimPublisher::consumerCount(const QString &queue)
+{
+    int count = 0;
+    run([&] {
+        const amqp_queue_declare_ok_t *ok = amqp_queue_declare(
+            m_state, kChannel, bytesOf(queue.toUtf8()), /*passive*/ 1, /*durable*/ 1,
+            /*exclusive*/ 0, /*auto_delete*/ 0, amqp_empty_table);
+        check(amqp_get_rpc_reply(m_state), "queue.declare passive");
+        count = int(ok->consumer_count);
+    });
+    return count;
+}
+
+std::optional<QByteArray> SimPublisher::get(const QString &queue)
+{
+    std::optional<QByteArray> body;
+    run([&] {
+        body.reset();
+        const amqp_rpc_reply_t reply =
+            amqp_basic_get(m_state, kChannel, bytesOf(queue.toUtf8()), /*no_ack*/ 1);
+        check(reply, "basic.get");
+        if (reply.reply.id != AMQP_BASIC_GET_OK_METHOD)
+            return;
+        amqp_message_t message;
+        const amqp_rpc_reply_t read = amqp_read_message(m_state, kChannel, &message, 0);
+        check(read, "basic.get body");
+        body =
+            QByteArray(static_cast<const char *>(message.body.bytes), qsizetype(message.body.len));
+        amqp_destroy_message(&message);
+    });
+    return body;
+}
+
+void SimPublisher::run(const std::function<void()> &operation)
+{
+    const bool reused = m_state != nullptr;
+    try {
+        ensureConnected();
+        operation();
+    } catch (const std::runtime_error &) {
+        if (!reused)
+            throw;
+        ensureConnected();
+        operation();
     }
 }
 
@@ -94,13 +149,13 @@ void SimPublisher::check(const amqp_rpc_reply_t &reply, const char *operation)
     } else if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
                reply.reply.id == AMQP_CHANNEL_CLOSE_METHOD) {
         const auto *close = static_cast<const amqp_channel_close_t *>(reply.reply.decoded);
-        detail =
-            std::to_string(close->reply_code) + " " +
-            std::string(static_cast<const char *>(close->reply_text.bytes), close->reply_text.len);
-    } else if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION) {
-        detail = "connection closed by the broker";
+        detail = std::to_string(close->reply_code) + " " + textOf(close->reply_text);
+    } else if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
+               reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
+        const auto *close = static_cast<const amqp_connection_close_t *>(reply.reply.decoded);
+        detail = std::to_string(close->reply_code) + " " + textOf(close->reply_text);
     }
-    // A channel the broker closed cannot be reused: the next call starts afresh.
+    // Start afresh on the next call rather than repair the channel.
     disconnect();
     throw std::runtime_error(std::string(operation) + ": " + detail);
 }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 
 struct amqp_connection_state_t_;
 struct amqp_rpc_reply_t_;
 
-// The simulator's hands on the broker: what the terminal backend and the POS plugin do there
-// (declare a screen's durable queue, publish into it, delete it). Blocking, one connection kept
-// open; a failed call throws std::runtime_error and the next call connects afresh, so a broker
-// restart costs one failed publish at most.
+// Hands on the broker through rabbitmq-c directly, independent of the screen's client: what the
+// terminal backend and the POS plugin do there (declare a screen's durable queue, publish into
+// it, delete it), and what tests look at (consumers, messages). Blocking, one connection kept
+// open; a failed call throws std::runtime_error. A call that fails on a connection made earlier
+// is tried once more on a new one, since the broker may have restarted in between.
 class SimPublisher
 {
 public:
@@ -33,8 +37,12 @@ public:
     void deleteQueue(const QString &queue);
     // Through the default exchange straight into the queue.
     void publish(const QString &queue, const QByteArray &body);
+    int consumerCount(const QString &queue);
+    // Takes the oldest message off the queue (basic.get, acknowledged); absent when empty.
+    std::optional<QByteArray> get(const QString &queue);
 
 private:
+    void run(const std::function<void()> &operation);
     void ensureConnected();
     void check(const amqp_rpc_reply_t_ &reply, const char *operation);
     void disconnect();
