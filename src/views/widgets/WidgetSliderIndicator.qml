@@ -1,0 +1,104 @@
+import QtQuick
+import GuestScreen
+
+// The page indicator of the carousels: nothing for one page, dots for up to five, a page
+// counter ("3 / 8") beyond.
+Item {
+    id: root
+
+    property int count: 0
+    property int current: 0
+
+    readonly property bool dark: ServiceOrvelDesign.isDark
+    readonly property string mode: count <= 1 ? "none" : (count <= 5 ? "dots" : "counter")
+    readonly property var tokens: ServiceOrvelDesign.tokens
+
+    implicitWidth: mode === "counter" ? counter.width : (mode === "dots" ? dots.width : 0)
+    implicitHeight: mode === "counter" ? counter.height : (mode === "dots" ? dots.height : 0)
+
+    function tone(name) {
+        return tokens.color(name, name, name)
+    }
+
+    Rectangle {
+        id: counter
+
+        objectName: "pageCounter"
+        visible: root.mode === "counter"
+        width: 50
+        height: 20
+        radius: 12
+        color: ServiceOrvelDesign.isModern ? root.tone(root.dark ? "basic1" : "plain1")
+             : ServiceOrvelDesign.isClassic ? root.tone("basic3")
+             : root.tone(root.dark ? "basic1" : "basic3")
+
+        Text {
+            id: counterText
+
+            readonly property var textStyle: ServiceOrvelDesign.isModern
+                                             ? root.tokens.text("small2", "small2", "small2")
+                                             : ServiceOrvelDesign.isClassic || !root.dark
+                                               ? root.tokens.text("small", "small", "small")
+                                               : root.tokens.text("small2", "small2", "small2")
+
+            anchors.centerIn: parent
+            text: (root.current + 1) + " / " + root.count
+            font.family: textStyle.font.family
+            font.pixelSize: textStyle.font.pixelSize
+            font.weight: ServiceOrvelDesign.isModern ? Font.Bold : textStyle.font.weight
+            lineHeight: ServiceOrvelDesign.isModern ? 1.0 : textStyle.lineHeight
+            color: ServiceOrvelDesign.isModern ? root.tone(root.dark ? "basic3" : "basic1")
+                 : ServiceOrvelDesign.isClassic ? root.tone("basic1")
+                 : root.dark ? root.tone("light") : root.tone("plain1")
+        }
+    }
+
+    Rectangle {
+        id: dots
+
+        objectName: "pageDots"
+        visible: root.mode === "dots"
+        // Sized from the count, not from the row, so it is known before the row lays out.
+        width: (ServiceOrvelDesign.isModern ? 10 + (root.count - 1) * 6 : root.count * 10)
+               + (root.count - 1) * dotRow.spacing + 10
+        height: 20
+        radius: ServiceOrvelDesign.isBasic ? 12 : 0
+        color: ServiceOrvelDesign.isModern ? root.tone(root.dark ? "basic1" : "plain1")
+             : ServiceOrvelDesign.isClassic ? root.tone("basic3")
+             : root.tone(root.dark ? "basic1" : "basic3")
+
+        Row {
+            id: dotRow
+
+            anchors.centerIn: parent
+            spacing: 5
+
+            Repeater {
+                model: root.mode === "dots" ? root.count : 0
+
+                Rectangle {
+                    readonly property bool isCurrent: index === root.current
+                    readonly property bool small: ServiceOrvelDesign.isModern && !isCurrent
+
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: small ? 6 : 10
+                    height: width
+                    radius: width / 2
+                    color: {
+                        if (ServiceOrvelDesign.isClassic) {
+                            const other = root.tone("basic2")
+                            return isCurrent ? root.tone("general")
+                                             : Qt.rgba(other.r, other.g, other.b, 102 / 255)
+                        }
+                        return isCurrent ? root.tone("secondary") : "transparent"
+                    }
+                    border.width: isCurrent || ServiceOrvelDesign.isClassic
+                                  ? 0 : (ServiceOrvelDesign.isModern ? 2 : 1.5)
+                    border.color: ServiceOrvelDesign.isModern
+                                  ? root.tone(root.dark ? "basic3" : "basic2")
+                                  : root.tone(root.dark ? "light" : "secondary")
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include "app/app_assets.h"
+#include "app/libs/orvel_core/services/service_orvel_design.h"
+#include "support/design_test.h"
+
+namespace {
+
+const char *const kHelpers = R"(
+import QtQuick
+import GuestScreen
+
+Item {
+    property alias count: indicator.count
+    property alias current: indicator.current
+    readonly property string mode: indicator.mode
+    readonly property real indicatorWidth: indicator.implicitWidth
+    readonly property string counterText: indicator.children[0].children[0].text
+    readonly property real stubHeight: dish.implicitHeight
+
+    WidgetSliderIndicator { id: indicator }
+    WidgetDishPlaceholder { id: dish; width: 200 }
+    WidgetShimmerPlaceholder { width: 300; height: 40 }
+}
+)";
+
+struct IndicatorCase
+{
+    const char *style;
+    int count;
+    int current;
+    const char *mode;
+    qreal width;
+    const char *counterText;
+};
+
+void PrintTo(const IndicatorCase &c, std::ostream *os)
+{
+    *os << c.style << " count " << c.count;
+}
+
+// Dots are 10 wide 5 apart in a box padded by 5; the modern style shrinks all but the current.
+const IndicatorCase kIndicatorCases[] = {
+    {"basic", 0, 0, "none", 0, ""},          {"basic", 1, 0, "none", 0, ""},
+    {"basic", 2, 1, "dots", 35, ""},         {"basic", 5, 2, "dots", 80, ""},
+    {"classic", 5, 0, "dots", 80, ""},       {"modern", 5, 4, "dots", 64, ""},
+    {"basic", 6, 0, "counter", 50, "1 / 6"}, {"modern", 8, 2, "counter", 50, "3 / 8"},
+};
+
+class DisplayHelpersTest : public DesignTest, public ::testing::WithParamInterface<IndicatorCase>
+{
+protected:
+    void SetUp() override
+    {
+        DesignTest::SetUp();
+        registry->unregister<AppAssets>();
+        registry->registerLazySingleton<AppAssets>([] { return std::make_shared<AppAssets>(); });
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(kHelpers, QUrl(QStringLiteral("file:///helpers.qml")));
+        view.reset(component.create());
+        ASSERT_TRUE(view) << component.errorString().toStdString();
+    }
+
+    QQmlEngine engine;
+    std::unique_ptr<QObject> view;
+};
+
+} // namespace
+
+TEST_P(DisplayHelpersTest, IndicatorShowsNothingDotsOrAPageCounter)
+{
+    const IndicatorCase &c = GetParam();
+    service<ServiceOrvelDesign>().setDesignConfigType(QString::fromLatin1(c.style));
+    view->setProperty("count", c.count);
+    view->setProperty("current", c.current);
+    EXPECT_EQ(view->property("mode").toString(), QString::fromLatin1(c.mode));
+    EXPECT_EQ(view->property("indicatorWidth").toReal(), c.width);
+    if (QString::fromLatin1(c.mode) == QLatin1String("counter")) {
+        EXPECT_EQ(view->property("counterText").toString(), QString::fromLatin1(c.counterText));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayHelpersTest, ::testing::ValuesIn(kIndicatorCases));
+
+TEST_F(DisplayHelpersTest, DishWithoutADesignPlaceholderShowsTheStubAtItsProportions)
+{
+    ASSERT_TRUE(waitFor([&] { return view->property("stubHeight").toReal() > 0; }));
+    // The packaged drawing is 240 by 180.
+    EXPECT_DOUBLE_EQ(view->property("stubHeight").toReal(), 150);
+}
