@@ -38,7 +38,8 @@ Row {
                            : ServiceOrvelDesign.tokens.color("basic2", "superdark", "dark1")
         textColor: active ? ServiceOrvelDesign.tokens.configColor(
                                 "buttonSecondaryTextColor",
-                                ServiceOrvelDesign.tokens.color("basic3", "dark1", "secondary"))
+                                // Modern's tile is `secondary` itself: its text takes basic3.
+                                ServiceOrvelDesign.tokens.color("basic3", "dark1", "basic3"))
                           : ServiceOrvelDesign.tokens.color("plain1", "plain1", "plain1")
         value: root.controller.pointsEarned
         prefix: root.controller.pointsEarned >= 1 ? "+ " : ""

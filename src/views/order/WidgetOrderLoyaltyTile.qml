@@ -21,7 +21,10 @@ Rectangle {
     Text {
         x: root.s.w(15)
         y: root.s.h(10)
+        // A tall number reaches up to the title's line on narrow tiles: the title then stops
+        // short of it.
         width: parent.width - 2 * root.s.w(15)
+               - (counter.y < y + implicitHeight ? counter.width + root.s.w(10) : 0)
         text: root.title
         font: root.titleStyle.font
         color: root.textColor
@@ -29,6 +32,8 @@ Rectangle {
     }
 
     WidgetAnimatedCounter {
+        id: counter
+
         anchors.right: parent.right
         anchors.rightMargin: root.s.w(15)
         anchors.bottom: parent.bottom

@@ -8,11 +8,15 @@ Column {
     property OrderController controller
     readonly property var s: ServiceDisplayScale.scale
     readonly property bool modernDark: ServiceOrvelDesign.isDark
-    readonly property color labelColor: ServiceOrvelDesign.tokens.color("plain2", "basic3", "basic1")
+    // Text that would take the column's own colour takes the style's text colour instead:
+    // classic labels (basic3, the column itself) take basic1 like the sum; modern text on the
+    // `general` column takes basic3 in the dark theme, where basic1 is near-black as well.
+    readonly property string modernText: modernDark ? "basic3" : "basic1"
+    readonly property color labelColor: ServiceOrvelDesign.tokens.color("plain2", "basic1", modernText)
     readonly property var smallStyle: ServiceOrvelDesign.tokens.text("small2", "small2", "small2")
     readonly property bool discounted: controller.discountValue > 0
-    readonly property color positiveColor: ServiceOrvelDesign.tokens.color("green", "secondary", modernDark ? "basic1" : "secondary")
-    readonly property color zeroColor: ServiceOrvelDesign.tokens.color("basic2", "basic3", modernDark ? "basic1" : "dark1")
+    readonly property color positiveColor: ServiceOrvelDesign.tokens.color("green", "secondary", modernDark ? modernText : "secondary")
+    readonly property color zeroColor: ServiceOrvelDesign.tokens.color("basic2", "basic3", modernDark ? modernText : "dark1")
 
     spacing: s.h(10)
 
@@ -42,7 +46,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             text: root.controller.sumText + " ₽"
             font: root.smallStyle.font
-            color: ServiceOrvelDesign.tokens.color("basic3", "basic1", "basic1")
+            color: ServiceOrvelDesign.tokens.color("basic3", "basic1", root.modernText)
         }
     }
 
@@ -105,7 +109,7 @@ Column {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             textStyle: ServiceOrvelDesign.tokens.text("basic", "basic", "basic", "plain2", "secondary",
-                                                      root.modernDark ? "basic1" : "secondary")
+                                                      root.modernDark ? root.modernText : "secondary")
             value: root.controller.totalValue
             decimalPlaces: root.controller.totalPlaces
             suffix: " ₽"
