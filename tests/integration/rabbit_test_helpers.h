@@ -18,6 +18,7 @@
 #include "support/broker_fixture.h"
 #include "support/context_envelope.h"
 #include "support/fixtures.h"
+#include "support/link_services.h"
 #include "support/tools/tools_storage.h"
 
 // The listener's timings shrunk for tests.
@@ -63,19 +64,7 @@ protected:
         BrokerFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Registry &r = *registry;
-        r.registerSingleton<Config>(
-            std::make_shared<ConfigProduct>(DeploymentSettings::fromValues({})));
-        r.registerLazySingleton<ServicePayloads>(
-            [] { return std::make_shared<ServicePayloads>(); });
-        r.registerLazySingleton<ServiceTerminals>(
-            [] { return std::make_shared<ServiceTerminals>(); });
-        r.registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
-        r.registerLazySingleton<ServiceConnectionHealth>(
-            [] { return std::make_shared<ServiceConnectionHealth>(); });
-        r.registerLazySingleton<ServiceRabbit>(
-            [] { return std::make_shared<ServiceRabbit>(quickRabbitTimings()); });
+        registerLinkServices(*registry, quickRabbitTimings());
         service<ServicePayloads>().setData(RootPayload::fromJson(fixtureJson("root_payload.json")));
     }
 

@@ -13,6 +13,7 @@
 #include "configs/config_product.h"
 #include "support/context_envelope.h"
 #include "support/fixtures.h"
+#include "support/link_services.h"
 #include "support/manual_clock.h"
 #include "support/test_registry.h"
 
@@ -29,18 +30,7 @@ protected:
     void SetUp() override
     {
         RegistryTest::SetUp();
-        Registry &r = *registry;
-        r.registerSingleton<Config>(
-            std::make_shared<ConfigProduct>(DeploymentSettings::fromValues({})));
-        r.registerLazySingleton<ServicePayloads>(
-            [] { return std::make_shared<ServicePayloads>(); });
-        r.registerLazySingleton<ServiceTerminals>(
-            [] { return std::make_shared<ServiceTerminals>(); });
-        r.registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
-        r.registerLazySingleton<ServiceConnectionHealth>(
-            [] { return std::make_shared<ServiceConnectionHealth>(); });
-        r.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
+        registerLinkServices(*registry);
         clock = &ManualClock::install();
         service<ServiceTerminals>().init();
         service<ServicePayloads>().setData(RootPayload::fromJson(fixtureJson("root_payload.json")));
