@@ -4,7 +4,7 @@
 
 #include "app/tools/alert_presenter.h"
 
-// Records the alerts asked for; has a live window.
+// Records the alerts asked for and closes each at once with `answer`; has a live window.
 class RecordingAlertPresenter : public AlertPresenter
 {
 public:
@@ -12,8 +12,9 @@ public:
     QCoro::Task<QVariant> show(AlertSpec alertSpec) override
     {
         shown.append(alertSpec);
-        co_return QVariant();
+        co_return answer;
     }
 
     QList<AlertSpec> shown;
+    QVariant answer;
 };

@@ -7,32 +7,24 @@
 #include <QSignalSpy>
 
 #include "app/api/payloads_rest_client.h"
+#include "app/libs/orvel_core/translate/translate.h"
+#include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_payloads.h"
-#include "app/tools/alert_presenter.h"
+#include "app/services/service_terminal_connection.h"
+#include "app/services/service_terminals.h"
 #include "support/design_test.h"
 #include "support/fixtures.h"
 #include "support/loopback_http_server.h"
+#include "support/recording_alert_presenter.h"
+#include "support/tools/navigator_key.h"
 #include "support/utils/launch.h"
 #include "views/service/dialog_connect_controller.h"
+#include "views/service/dialog_status.h"
 #include "views/service/terminal_pairing.h"
+#include "views/widgets/view_alert_presenter.h"
 
 namespace {
-
-// Answers every alert at once with a set answer and remembers what it was asked to show.
-class FakeAlertPresenter : public AlertPresenter
-{
-public:
-    bool hasContext() const override { return true; }
-    QCoro::Task<QVariant> show(AlertSpec alertSpec) override
-    {
-        shown.push_back(alertSpec);
-        co_return answer;
-    }
-
-    std::vector<AlertSpec> shown;
-    QVariant answer = QStringLiteral("true");
-};
 
 // The terminal link: records the pairing steps and what was stored when they ran.
 class FakeTerminalPairing : public TerminalPairing
@@ -57,6 +49,7 @@ protected:
     {
         DesignTest::SetUp();
         Registry &r = *registry;
+        alerts->answer = QStringLiteral("true");
         r.registerSingleton<AlertPresenter>(alerts);
         r.registerSingleton<TerminalPairing>(pairing);
         r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
@@ -94,7 +87,7 @@ protected:
         waitFor([&] { return !pairing->steps.isEmpty(); }, std::chrono::milliseconds(200));
     }
 
-    std::shared_ptr<FakeAlertPresenter> alerts = std::make_shared<FakeAlertPresenter>();
+    std::shared_ptr<RecordingAlertPresenter> alerts = std::make_shared<RecordingAlertPresenter>();
     std::shared_ptr<FakeTerminalPairing> pairing = std::make_shared<FakeTerminalPairing>();
     LoopbackHttpServer server;
     QStringList requestedCodes;
@@ -118,7 +111,7 @@ TEST_F(DialogConnectTest, ConfirmedCodePairsTheScreen)
     submit(dialog, QStringLiteral("4711"));
 
     EXPECT_EQ(requestedCodes, QStringList{QStringLiteral("4711")});
-    ASSERT_EQ(alerts->shown.size(), 1u);
+    ASSERT_GE(alerts->shown.size(), 1);
     EXPECT_EQ(alerts->shown[0].message.value_or(QString()),
               QString::fromUtf8("Вы хотите подключить терминал в\u00A0ресторане Пельменная?"));
     EXPECT_EQ(alerts->shown[0].onButtonTapResult, QStringLiteral("true"));
@@ -128,6 +121,13 @@ TEST_F(DialogConnectTest, ConfirmedCodePairsTheScreen)
     EXPECT_EQ(
         service<ServicePayloads>().rootPayload()->payload().terminalInfo().restaurant().name(),
         QStringLiteral("Пельменная"));
+    // The status dialog confirms the pairing.
+    ASSERT_TRUE(waitFor([&] { return alerts->shown.size() == 2; }));
+    EXPECT_EQ(alerts->shown[1].title,
+              service<Translate>().texts().upper(QStringLiteral("connectSuccessTitle")));
+    EXPECT_EQ(alerts->shown[1].message.value_or(QString()),
+              QString::fromUtf8("Терминал №t-1\u2028в ресторане Пельменная"));
+    EXPECT_TRUE(alerts->shown[1].isCancelable);
 }
 
 TEST_F(DialogConnectTest, DeclinedConfirmationStoresNothing)
@@ -210,4 +210,67 @@ TEST_F(DialogConnectTest, ViewBindsFieldButtonAndWrongCodeText)
     }(dialog, &done));
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_EQ(field->property("errorText").toString(), QStringLiteral("Неверный код"));
+}
+
+namespace {
+
+// A paired screen with a context, its alerts answered by `alerts` and its overlay live.
+class DialogStatusTest : public DialogConnectTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogConnectTest::SetUp();
+        Registry &r = *registry;
+        r.registerLazySingleton<ServiceTerminals>(
+            [] { return std::make_shared<ServiceTerminals>(); });
+        r.registerLazySingleton<ServiceTerminalConnection>(
+            [] { return std::make_shared<ServiceTerminalConnection>(); });
+        r.registerLazySingleton<ServiceAppContext>(
+            [] { return std::make_shared<ServiceAppContext>(); });
+        r.registerSingleton<ViewAlertPresenter>(overlay);
+        service<NavigatorKey>().attachRoot();
+        overlay->setHostReady(true);
+        service<ServicePayloads>().setData(RootPayload::fromJson(fixtureJson("root_payload.json")));
+        service<ServiceAppContext>().setContext(
+            AppContext::fromJson(fixtureJson("app_context.json")));
+    }
+
+    void unbind()
+    {
+        bool done = false;
+        launch([](bool *flag) -> QCoro::Task<> {
+            co_await DialogStatus::onButtonTap();
+            *flag = true;
+        }(&done));
+        ASSERT_TRUE(waitFor([&] { return done; }));
+    }
+
+    std::shared_ptr<ViewAlertPresenter> overlay = std::make_shared<ViewAlertPresenter>();
+};
+
+} // namespace
+
+TEST_F(DialogStatusTest, ConfirmedUnbindingForgetsThePairingAndAsksForANewOne)
+{
+    QSignalSpy dialogs(overlay.get(), &ViewAlertPresenter::dialogRequested);
+    ASSERT_NO_FATAL_FAILURE(unbind());
+    ASSERT_EQ(alerts->shown.size(), 1);
+    EXPECT_EQ(alerts->shown[0].message.value_or(QString()),
+              QString::fromUtf8("Вы хотите отключить терминал в ресторане Пельменная"));
+    EXPECT_FALSE(service<ServicePayloads>().rootPayload());
+    EXPECT_FALSE(service<ServiceAppContext>().payload());
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0][0].toString(), QStringLiteral("DialogConnect"));
+    EXPECT_FALSE(dialogs[0][1].toBool());
+}
+
+TEST_F(DialogStatusTest, DeclinedUnbindingKeepsEverything)
+{
+    QSignalSpy dialogs(overlay.get(), &ViewAlertPresenter::dialogRequested);
+    alerts->answer = QVariant(true);
+    ASSERT_NO_FATAL_FAILURE(unbind());
+    EXPECT_TRUE(service<ServicePayloads>().rootPayload());
+    EXPECT_TRUE(service<ServiceAppContext>().payload());
+    EXPECT_TRUE(dialogs.isEmpty());
 }

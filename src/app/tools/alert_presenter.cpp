@@ -15,3 +15,20 @@ AlertSpec AlertSpec::errorRetry(QString debugMessage, std::function<void()> onBu
     alertSpec.autoTapButtonAfter = kErrorRetryAutoTap;
     return alertSpec;
 }
+
+AlertSpec AlertSpec::confirmation(QString title, QString message, QString acceptText)
+{
+    AlertSpec alertSpec;
+    alertSpec.title = std::move(title);
+    alertSpec.message = std::move(message);
+    alertSpec.buttonText = std::move(acceptText);
+    alertSpec.onButtonTapResult = QStringLiteral("true");
+    alertSpec.secondaryButtonText =
+        service<Translate>().texts().upper(QStringLiteral("buttonCancel"));
+    return alertSpec;
+}
+
+bool AlertSpec::isAccepted(const QVariant &answer)
+{
+    return answer.typeId() == QMetaType::QString && answer.toString() == QLatin1String("true");
+}

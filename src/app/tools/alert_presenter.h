@@ -16,6 +16,10 @@ struct AlertSpec
     // The retry alert shown while the terminal link is down: it presses its own button after
     // ten seconds and closes once the link is operational again.
     static AlertSpec errorRetry(QString debugMessage, std::function<void()> onButtonTap);
+    // A yes/no question: the main button answers the text "true", the second one is "Cancel".
+    static AlertSpec confirmation(QString title, QString message, QString acceptText);
+    // Whether an alert's answer is the main button's "true" (a tap beside gives a boolean).
+    static bool isAccepted(const QVariant &answer);
 
     QString title;
     std::optional<QString> message;

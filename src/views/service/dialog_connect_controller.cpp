@@ -14,6 +14,7 @@
 #include "support/libs/logger/logger_extension.h"
 #include "support/tools/tools_navigator.h"
 #include "support/utils/launch.h"
+#include "views/service/dialog_status.h"
 #include "views/service/terminal_pairing.h"
 
 namespace {
@@ -118,21 +119,14 @@ QCoro::Task<> DialogConnectController::handleCode(QString code)
 QCoro::Task<> DialogConnectController::onResponsePayload(RootPayload payload)
 {
     QPointer<DialogConnectController> self(this);
-    AlertSpec confirm;
-    confirm.title = upper("connectConfirmTitle");
     const QString restaurant = payload.payload().terminalInfo().restaurant().name().trimmed();
-    QString message = text("connectConfirmMessage");
-    const qsizetype at = message.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        message.replace(at, 2, restaurant);
-    confirm.message = message;
-    confirm.buttonText = upper("connectConfirmAccept");
-    confirm.onButtonTapResult = QStringLiteral("true");
-    confirm.secondaryButtonText = upper("buttonCancel");
+    // Built before the await: g++ 12 mishandles braced lists inside a co_await expression.
+    AlertSpec confirm = AlertSpec::confirmation(
+        upper("connectConfirmTitle"),
+        TranslateTexts::withValues(text("connectConfirmMessage"), QStringList{restaurant}),
+        upper("connectConfirmAccept"));
     const QVariant answer = co_await service<AlertPresenter>().show(std::move(confirm));
-    // Only the main button answers the text "true"; a tap beside answers a boolean.
-    const bool accepted =
-        answer.typeId() == QMetaType::QString && answer.toString() == QLatin1String("true");
+    const bool accepted = AlertSpec::isAccepted(answer);
     if (!self || m_closed || !accepted)
         co_return;
     co_await pair(std::move(payload));
@@ -153,4 +147,5 @@ QCoro::Task<> DialogConnectController::pair(RootPayload payload)
     registry.get<TerminalPairing>().startSubscribe();
     service<ToolsNavigator>().clearBackStack();
     close();
+    launch(DialogStatus::show());
 }

@@ -29,3 +29,17 @@ QString TranslateTexts::pluralBonus(qint64 count) const
 {
     return AppTranslates::pluralBonus(count);
 }
+
+QString TranslateTexts::withValues(QString text, const QStringList &values)
+{
+    qsizetype from = 0;
+    for (const QString &value : values) {
+        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
+        if (at < 0)
+            break;
+        text.replace(at, 2, value);
+        // A value that itself holds "%s" is not filled again.
+        from = at + value.size();
+    }
+    return text.trimmed();
+}

@@ -18,4 +18,7 @@ public:
     // In capitals unless the design says "caps" is off.
     Q_INVOKABLE QString upper(const QString &key) const;
     Q_INVOKABLE QString pluralBonus(qint64 count) const;
+
+    // `text` with each "%s" in turn replaced by the next of `values`; then trimmed.
+    static QString withValues(QString text, const QStringList &values);
 };

@@ -1,0 +1,59 @@
+#include "dialog_status.h"
+
+#include "app/libs/orvel_core/translate/translate.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
+#include "app/tools/alert_presenter.h"
+#include "support/app/registry.h"
+#include "support/tools/tools_navigator.h"
+#include "support/utils/launch.h"
+#include "views/widgets/view_alert_presenter.h"
+
+QCoro::Task<> DialogStatus::show()
+{
+    const TranslateTexts texts = service<Translate>().texts();
+    AlertSpec alertSpec;
+    alertSpec.title = texts.upper(QStringLiteral("connectSuccessTitle"));
+    alertSpec.message = message();
+    alertSpec.buttonText = texts.upper(QStringLiteral("connectSuccessAction"));
+    alertSpec.onButtonTap = [] { launch(onButtonTap()); };
+    co_await service<AlertPresenter>().show(std::move(alertSpec));
+}
+
+QString DialogStatus::message()
+{
+    const std::optional<RootPayload> &root = service<ServicePayloads>().rootPayload();
+    const QString terminalId = root ? root->payload().terminalInfo().terminal().id() : QString();
+    return TranslateTexts::withValues(
+        service<Translate>().texts().text(QStringLiteral("connectSuccessMessage")),
+        {terminalId, restaurantName()});
+}
+
+QCoro::Task<> DialogStatus::onButtonTap()
+{
+    AlertPresenter &alerts = service<AlertPresenter>();
+    if (!alerts.hasContext())
+        co_return;
+    const TranslateTexts texts = service<Translate>().texts();
+    // Built before the await: g++ 12 mishandles braced lists inside a co_await expression.
+    AlertSpec confirm = AlertSpec::confirmation(
+        texts.upper(QStringLiteral("disconnectTitle")),
+        TranslateTexts::withValues(texts.text(QStringLiteral("disconnectMessage")),
+                                   QStringList{restaurantName()}),
+        texts.upper(QStringLiteral("disconnectAccept")));
+    const QVariant answer = co_await alerts.show(std::move(confirm));
+    if (!service<AlertPresenter>().hasContext() || !AlertSpec::isAccepted(answer))
+        co_return;
+    service<ServicePayloads>().clear();
+    service<ServiceTerminals>().clear();
+    service<ServiceAppContext>().clear();
+    service<ToolsNavigator>().clearBackStack();
+    service<ViewAlertPresenter>().openDialog(QStringLiteral("DialogConnect"), false);
+}
+
+QString DialogStatus::restaurantName()
+{
+    const std::optional<RootPayload> &root = service<ServicePayloads>().rootPayload();
+    return root ? root->payload().terminalInfo().restaurant().name() : QString();
+}

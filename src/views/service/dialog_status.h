@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+// Tells staff that the screen is paired, and with which terminal; its one action unbinds the
+// terminal after a confirmation naming the restaurant.
+class DialogStatus
+{
+public:
+    // Completes when the dialog has closed.
+    static QCoro::Task<> show();
+    // "Terminal №<id>", a line separator, "in restaurant <name>", from the stored payload.
+    static QString message();
+    // The unbind action: forget the pairing, the terminal data and the context, close every
+    // dialog and ask for a new pairing that cannot be dismissed.
+    static QCoro::Task<> onButtonTap();
+
+private:
+    static QString restaurantName();
+};
