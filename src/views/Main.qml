@@ -69,11 +69,21 @@ ApplicationWindow {
         DialogConnect {}
     }
 
+    Component {
+        id: settingsPinComponent
+
+        DialogSettingsPin {}
+    }
+
     Connections {
         target: ViewAlertPresenter
 
         function onAlertRequested(alert) {
             alertComponent.createObject(dialogLayer, { controller: alert })
+        }
+
+        function onSettingsPinRequested(dialog) {
+            settingsPinComponent.createObject(dialogLayer, { controller: dialog })
         }
 
         function onDialogRequested(name, isCancelable) {

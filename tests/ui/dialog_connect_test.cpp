@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "app/api/payloads_rest_client.h"
 #include "app/libs/orvel_core/translate/translate.h"
@@ -13,13 +14,16 @@
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminal_connection.h"
 #include "app/services/service_terminals.h"
+#include "configs/config_product.h"
 #include "support/design_test.h"
 #include "support/fixtures.h"
 #include "support/loopback_http_server.h"
 #include "support/recording_alert_presenter.h"
 #include "support/tools/navigator_key.h"
 #include "support/utils/launch.h"
+#include "views/order/order_controller.h"
 #include "views/service/dialog_connect_controller.h"
+#include "views/service/dialog_settings_pin_controller.h"
 #include "views/service/dialog_status.h"
 #include "views/service/terminal_pairing.h"
 #include "views/widgets/view_alert_presenter.h"
@@ -273,4 +277,156 @@ TEST_F(DialogStatusTest, DeclinedUnbindingKeepsEverything)
     EXPECT_TRUE(service<ServicePayloads>().rootPayload());
     EXPECT_TRUE(service<ServiceAppContext>().payload());
     EXPECT_TRUE(dialogs.isEmpty());
+}
+
+namespace {
+
+// The staff settings entrance on a screen whose deployment sets the fallback PIN 4321.
+class SettingsEntranceTest : public DialogStatusTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogStatusTest::SetUp();
+        registry->unregister<Config>();
+        registry->registerSingleton<Config>(
+            std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
+                {{QStringLiteral("settings/fallback_pin"), QStringLiteral("4321")}})));
+    }
+
+    // Taps the settings icon; a PIN dialog that opens is answered with `pin`.
+    void tapSettings(const QString &pin)
+    {
+        QObject::connect(overlay.get(), &ViewAlertPresenter::settingsPinRequested, overlay.get(),
+                         [pin, this](DialogSettingsPinController *dialog) {
+                             ++pinDialogs;
+                             // Staff type after the dialog has opened.
+                             QTimer::singleShot(0, dialog, [dialog, pin] {
+                                 dialog->edit(pin);
+                                 dialog->check();
+                                 if (!dialog->errorText().isEmpty())
+                                     dialog->cancel();
+                             });
+                         });
+        bool done = false;
+        QObject view;
+        launch([](QObject *asking, bool *flag) -> QCoro::Task<> {
+            co_await OrderController::onTapSettings(asking);
+            *flag = true;
+        }(&view, &done));
+        ASSERT_TRUE(waitFor([&] { return done; }));
+    }
+
+    int pinDialogs = 0;
+};
+
+} // namespace
+
+TEST_F(SettingsEntranceTest, PinFieldTakesFourDigitsAndNothingElse)
+{
+    DialogSettingsPinController dialog;
+    EXPECT_EQ(dialog.edit(QStringLiteral("1a2")), QStringLiteral("12"));
+    EXPECT_EQ(dialog.edit(QStringLiteral("12345")), QStringLiteral("1234"));
+    EXPECT_EQ(dialog.input(), QStringLiteral("1234"));
+}
+
+TEST_F(SettingsEntranceTest, ShortOrWrongPinShowsTheErrorUntilTheNextChange)
+{
+    DialogSettingsPinController dialog;
+    QSignalSpy closed(&dialog, &DialogSettingsPinController::closed);
+    dialog.edit(QStringLiteral("432"));
+    dialog.check();
+    EXPECT_EQ(dialog.errorText(), QStringLiteral("Неверный код"));
+    EXPECT_EQ(dialog.edit(QStringLiteral("4321")), QStringLiteral("4321"));
+    EXPECT_TRUE(dialog.errorText().isEmpty());
+    dialog.check();
+    ASSERT_EQ(closed.size(), 1);
+    EXPECT_EQ(closed[0][0], QVariant(QStringLiteral("true")));
+}
+
+TEST_F(SettingsEntranceTest, TerminalPinTakesPrecedenceOverTheFallback)
+{
+    nlohmann::ordered_json connect = fixtureJson("connect_response.json");
+    connect["config"] = {{"data", {{"settings_pin", "0000"}}}};
+    service<ServiceTerminals>().setData(ConnectResponse::fromJson(connect));
+    DialogSettingsPinController dialog;
+    QSignalSpy closed(&dialog, &DialogSettingsPinController::closed);
+    dialog.edit(QStringLiteral("4321"));
+    dialog.check();
+    EXPECT_FALSE(dialog.errorText().isEmpty());
+    EXPECT_TRUE(closed.isEmpty());
+    // After unpairing the fallback applies again.
+    service<ServiceTerminals>().clear();
+    dialog.check();
+    EXPECT_EQ(closed.size(), 1);
+}
+
+TEST_F(SettingsEntranceTest, RightPinOnAPairedScreenOpensTheStatusDialog)
+{
+    QSignalSpy dialogs(overlay.get(), &ViewAlertPresenter::dialogRequested);
+    ASSERT_NO_FATAL_FAILURE(tapSettings(QStringLiteral("4321")));
+    EXPECT_EQ(pinDialogs, 1);
+    ASSERT_EQ(alerts->shown.size(), 1);
+    EXPECT_EQ(alerts->shown[0].message.value_or(QString()),
+              QString::fromUtf8("Терминал №t-1\u2028в ресторане Пельменная"));
+    EXPECT_TRUE(dialogs.isEmpty());
+}
+
+TEST_F(SettingsEntranceTest, RightPinOnAnUnpairedScreenOpensADismissableConnectDialog)
+{
+    service<ServicePayloads>().clear();
+    QSignalSpy dialogs(overlay.get(), &ViewAlertPresenter::dialogRequested);
+    ASSERT_NO_FATAL_FAILURE(tapSettings(QStringLiteral("4321")));
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0][0].toString(), QStringLiteral("DialogConnect"));
+    EXPECT_TRUE(dialogs[0][1].toBool());
+}
+
+TEST_F(SettingsEntranceTest, WrongPinOpensNothing)
+{
+    QSignalSpy dialogs(overlay.get(), &ViewAlertPresenter::dialogRequested);
+    ASSERT_NO_FATAL_FAILURE(tapSettings(QStringLiteral("1111")));
+    EXPECT_EQ(pinDialogs, 1);
+    EXPECT_TRUE(alerts->shown.isEmpty());
+    EXPECT_TRUE(dialogs.isEmpty());
+}
+
+TEST_F(SettingsEntranceTest, WithoutAPinTheTapGoesStraightOn)
+{
+    registry->unregister<Config>();
+    registry->registerSingleton<Config>(
+        std::make_shared<ConfigProduct>(DeploymentSettings::fromValues({})));
+    ASSERT_NO_FATAL_FAILURE(tapSettings(QString()));
+    EXPECT_EQ(pinDialogs, 0);
+    EXPECT_EQ(alerts->shown.size(), 1);
+}
+
+// The view: typing goes through the mask into the hidden field; the error shows under it.
+TEST_F(SettingsEntranceTest, PinViewMasksTheHiddenFieldAndShowsTheError)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QStringList warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError> &errors) {
+        for (const QQmlError &error : errors)
+            warnings << error.toString();
+    });
+    DialogSettingsPinController dialog;
+    QQmlComponent component(&engine);
+    component.setData("import GuestScreen\nDialogSettingsPin {}",
+                      QUrl(QStringLiteral("file:///pin.qml")));
+    std::unique_ptr<QObject> view(component.createWithInitialProperties(
+        {{QStringLiteral("controller"), QVariant::fromValue(&dialog)}}));
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    auto *input = view->findChild<QQuickItem *>(QStringLiteral("pinInput"));
+    auto *error = view->findChild<QQuickItem *>(QStringLiteral("pinError"));
+    ASSERT_TRUE(input && error);
+
+    input->setProperty("text", QStringLiteral("12x345"));
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("1234"));
+    dialog.check();
+    EXPECT_EQ(error->property("text").toString(), QStringLiteral("Неверный код"));
+    input->setProperty("text", QStringLiteral("123"));
+    EXPECT_EQ(error->property("text").toString(), QString());
+    EXPECT_EQ(warnings, QStringList());
 }

@@ -56,18 +56,13 @@ Item {
             visible: root.staffButtonsVisible
             width: visible ? implicitWidth : 0
 
-            Image {
-                width: root.s.w(32)
-                height: width
-                source: "qrc:/assets/icons/bug.32.svg"
-                sourceSize: Qt.size(width, height)
-            }
-
-            Image {
-                width: root.s.w(32)
-                height: width
-                source: "qrc:/assets/icons/settings.32.svg"
-                sourceSize: Qt.size(width, height)
+            WidgetAppIcon {
+                objectName: "settingsIcon"
+                size: root.s.w(32)
+                asset: "assets/icons/settings.32.svg"
+                hasColor: true
+                color: ServiceOrvelDesign.tokens.color("basic1", "basic1", "basic1")
+                onTapped: order.tapSettings()
             }
         }
     }

@@ -4,12 +4,18 @@
 
 #include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
+#include "app/tools/alert_presenter.h"
 #include "app/tools/order_item_rules.h"
 #include "app/tools/order_list_rows.h"
 #include "app/tools/order_totals.h"
 #include "app/tools/tools_mapper.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "support/app/registry.h"
+#include "support/utils/launch.h"
+#include "views/service/dialog_status.h"
+#include "views/widgets/view_alert_presenter.h"
 
 OrderController::OrderController(QObject *parent)
     : QObject(parent)
@@ -62,4 +68,22 @@ QString OrderController::pointsSpentText() const
 int OrderController::totalPlaces() const
 {
     return service<ToolsMapperDecimal>().decimalPlaces(m_total);
+}
+
+void OrderController::tapSettings()
+{
+    launch(onTapSettings(this));
+}
+
+QCoro::Task<> OrderController::onTapSettings(QPointer<QObject> view)
+{
+    if (!service<ServiceTerminals>().getSettingsPin().isEmpty()) {
+        const QVariant answer = co_await service<ViewAlertPresenter>().showSettingsPin();
+        if (!view || !AlertSpec::isAccepted(answer))
+            co_return;
+    }
+    if (!service<ServicePayloads>().rootPayload())
+        service<ViewAlertPresenter>().openDialog(QStringLiteral("DialogConnect"), true);
+    else
+        co_await DialogStatus::show();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 
 #include "app/models/app_context/order.h"
 #include "support/tools/tools_event_bus.h"
@@ -47,6 +49,12 @@ public:
     bool pointsSpentPositive() const { return m_order.loyalty().orderPointsSpent() > 0; }
     double totalValue() const { return m_total.toDouble(); }
     int totalPlaces() const;
+
+    // The staff settings entrance: the PIN when one is set, then the connect dialog when
+    // nothing is paired, else the status dialog.
+    Q_INVOKABLE void tapSettings();
+    // `view` is the order view that asked: once it is gone, nothing opens.
+    static QCoro::Task<> onTapSettings(QPointer<QObject> view);
 
 Q_SIGNALS:
     void orderChanged();

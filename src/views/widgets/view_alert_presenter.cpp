@@ -56,3 +56,16 @@ QCoro::Task<QVariant> ViewAlertPresenter::show(AlertSpec alertSpec)
         alert->deleteLater();
     co_return result;
 }
+
+QCoro::Task<QVariant> ViewAlertPresenter::showSettingsPin()
+{
+    if (!hasContext())
+        co_return QVariant();
+    QPointer<DialogSettingsPinController> dialog = new DialogSettingsPinController();
+    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
+    Q_EMIT settingsPinRequested(dialog);
+    const QVariant result = co_await qCoro(dialog.data(), &DialogSettingsPinController::closed);
+    if (dialog)
+        dialog->deleteLater();
+    co_return result;
+}

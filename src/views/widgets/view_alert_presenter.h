@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "app/tools/alert_presenter.h"
+#include "views/service/dialog_settings_pin_controller.h"
 #include "views/widgets/widget_alert_controller.h"
 
 // Opens alerts in the window's overlay layer for code without a view of its own. The window
@@ -26,6 +27,9 @@ public:
     Q_INVOKABLE void setHostReady(bool ready);
     // Opens a dialog of the overlay layer by its QML component name ("DialogConnect").
     void openDialog(const QString &name, bool isCancelable);
+    // Asks for the settings PIN; completes with "true" after the right one, else with what
+    // closed the dialog (nothing without a window).
+    QCoro::Task<QVariant> showSettingsPin();
     // The link state the countdown alerts close on; set once the terminal link exists.
     void setOperationalProvider(WidgetAlertController::OperationalProvider isOperational);
 
@@ -34,6 +38,8 @@ Q_SIGNALS:
     // The overlay layer draws a WidgetAlert bound to `alert` and closes it on its `closed`.
     void alertRequested(WidgetAlertController *alert);
     void dialogRequested(const QString &name, bool isCancelable);
+    // The overlay layer draws a DialogSettingsPin bound to `dialog` and closes it on `closed`.
+    void settingsPinRequested(DialogSettingsPinController *dialog);
 
 private:
     WidgetAlertController::OperationalProvider m_isOperational;

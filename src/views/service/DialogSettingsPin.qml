@@ -1,0 +1,161 @@
+import QtQuick
+import GuestScreen
+
+// Asks staff for the settings PIN: four digit cells over four underline segments, drawn here;
+// the real input is a transparent field that keeps the focus and takes at most four digits.
+WidgetGeneralDialog {
+    id: root
+
+    required property DialogSettingsPinController controller
+
+    readonly property var s: ServiceDisplayScale.scale
+    readonly property color textColor: tokens.color("plain2", "basic1", "basic3")
+    readonly property real contentWidth: s.w(350)
+
+    isCancelable: true
+    onCancelRequested: controller.cancel()
+    onBackRequested: controller.cancel()
+
+    Connections {
+        target: root.controller
+
+        function onClosed() {
+            root.destroy()
+        }
+    }
+
+    Item {
+        width: panel.width
+        height: panel.height
+
+        TextInput {
+            id: input
+
+            objectName: "pinInput"
+            y: 120
+            x: (parent.width - width) / 2
+            width: 150
+            opacity: 0
+            focus: true
+            inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+            selectByMouse: false
+            cursorVisible: false
+            Component.onCompleted: forceActiveFocus()
+            onTextChanged: {
+                const shown = root.controller.edit(text)
+                if (shown !== text)
+                    text = shown
+            }
+            Keys.onReturnPressed: button.press()
+            Keys.onEnterPressed: button.press()
+        }
+
+        Column {
+            id: panel
+
+            padding: 30
+            width: root.contentWidth + 2 * padding
+
+            Text {
+                width: root.contentWidth
+                leftPadding: 32
+                rightPadding: 32
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                maximumLineCount: 8
+                elide: Text.ElideRight
+                text: Translations.texts.upper("settingsPinTitle")
+                color: root.textColor
+                font: root.tokens.text("medium", "medium", "medium").font
+            }
+
+            Item { width: 1; height: 20 }
+
+            Column {
+                id: codeField
+
+                objectName: "codeField"
+                width: root.contentWidth
+
+                MouseArea {
+                    width: parent.width
+                    height: codeColumn.height
+                    onClicked: input.forceActiveFocus()
+
+                    Column {
+                        id: codeColumn
+
+                        width: parent.width
+
+                        Text {
+                            objectName: "pinError"
+                            x: (parent.width - 150) / 2
+                            width: 150
+                            horizontalAlignment: Text.AlignRight
+                            text: root.controller.errorText
+                            color: ServiceOrvelDesign.isModern ? "#FFDC60"
+                                                               : root.tokens.color("error", "error", "error")
+                            font: root.tokens.text("small", "small", "small").font
+                        }
+
+                        Item { width: 1; height: 10 }
+
+                        Row {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            spacing: 10
+
+                            Repeater {
+                                model: 4
+
+                                Text {
+                                    width: 30
+                                    horizontalAlignment: Text.AlignHCenter
+                                    text: root.controller.input.charAt(index)
+                                    color: root.textColor
+                                    font: root.tokens.text("basic", "basic", "basic").font
+                                }
+                            }
+                        }
+
+                        Item { width: 1; height: 20 }
+
+                        Row {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            spacing: 10
+
+                            Repeater {
+                                model: 4
+
+                                Rectangle {
+                                    width: 30
+                                    height: 1
+                                    color: index < root.controller.input.length
+                                           ? root.textColor
+                                           : index === root.controller.input.length
+                                             ? root.tokens.color("general", "general", "secondary")
+                                             : root.tokens.color("basic2", "basic2", "basic2")
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Item { width: 1; height: 40 }
+
+            WidgetAppButton {
+                id: button
+
+                objectName: "pinButton"
+                width: root.contentWidth
+                height: root.s.h(60)
+                text: Translations.texts.upper("settingsPinAction")
+                action: () => {
+                    input.focus = false
+                    root.controller.check()
+                    input.forceActiveFocus()
+                }
+            }
+        }
+    }
+}
