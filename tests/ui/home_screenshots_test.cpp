@@ -7,7 +7,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "app/app_assets.h"
@@ -261,7 +260,11 @@ TEST_F(HomeScreenshotsTest, UnpairedScreenAsksForTheConnectDialogOnceItHasShown)
     EXPECT_EQ(dialogs.first().at(0).toString(), QStringLiteral("DialogConnect"));
     EXPECT_FALSE(dialogs.first().at(1).toBool());
     // Later frames do not ask again.
-    window.update();
-    QTest::qWait(100);
+    int frames = 0;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+    ASSERT_TRUE(waitFor([&] {
+        window.update();
+        return frames >= 3;
+    }));
     EXPECT_EQ(dialogs.size(), 1);
 }
