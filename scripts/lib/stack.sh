@@ -4,7 +4,8 @@
 #   stack_start_broker
 #   stack_start_sim [sim args...]         sim reads commands from the fifo $stack_run/sim.in
 #   stack_write_settings [INI lines...]   deployment settings pointing at the simulator
-#   stack_start_screen [screen args...]   paired through the command-line payload
+#   stack_start_screen [screen args...]   paired through the command-line payload, or unpaired
+#                                         (pairing by code) when $stack_unpaired is set
 #   stack_command '<json command>'        one command to the simulator
 #   stack_wait_for <file> <regex> <secs>  until the file has a matching line
 # Binaries from $GS_BUILD_DIR (default build/debug).
@@ -72,8 +73,10 @@ stack_write_settings() {
 }
 
 stack_start_screen() {
+    local payload=()
+    [ -n "${stack_unpaired:-}" ] || payload=("$(cat "$stack_run/payload.json")")
     GUEST_SCREEN_SETTINGS=$stack_run/guest-screen.ini XDG_CONFIG_HOME=$stack_run/config \
-        "${GS_BUILD_DIR:-build/debug}/src/guest-screen" "$(cat "$stack_run/payload.json")" "$@" \
+        "${GS_BUILD_DIR:-build/debug}/src/guest-screen" "${payload[@]}" "$@" \
         >"$stack_run/screen.log" 2>&1 &
     stack_screen_pid=$!
 }
