@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "app/libs/orvel_core/models/orvel_events.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/services/service_display_scale.h"
-#include "support/design_test.h"
+#include "qml_view_test.h"
 
 Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
@@ -35,28 +33,15 @@ Item {
 }
 )";
 
-class DesignBindingTest : public DesignTest
+class DesignBindingTest : public QmlViewTest
 {
 protected:
     void SetUp() override
     {
-        DesignTest::SetUp();
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(engine.get());
-        component.setData(kView, QUrl(QStringLiteral("file:///view.qml")));
-        view.reset(component.create());
-        ASSERT_TRUE(view) << component.errorString().toStdString();
-    }
-    void TearDown() override
-    {
-        view.reset();
-        engine.reset();
+        QmlViewTest::SetUp();
+        createView(kView);
     }
     QVariant read(const char *name) const { return view->property(name); }
-
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QObject> view;
 };
 
 } // namespace

@@ -3,13 +3,11 @@
 #include <QColor>
 #include <QFont>
 #include <QJSValue>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "app/libs/orvel_core/models/orvel_events.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
-#include "support/design_test.h"
+#include "qml_view_test.h"
 
 Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
@@ -90,29 +88,16 @@ const StyleCase kStyles[] = {
      0xFF202020, 0xFF7F0000},
 };
 
-class DesignedControlsTest : public DesignTest
+class DesignedControlsTest : public QmlViewTest
 {
 protected:
     void SetUp() override
     {
-        DesignTest::SetUp();
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(engine.get());
-        component.setData(kControls, QUrl(QStringLiteral("file:///controls.qml")));
-        view.reset(component.create());
-        ASSERT_TRUE(view) << component.errorString().toStdString();
-    }
-    void TearDown() override
-    {
-        view.reset();
-        engine.reset();
+        QmlViewTest::SetUp();
+        createView(kControls);
     }
     QColor color(const char *name) const { return view->property(name).value<QColor>(); }
     void call(const char *method) { QMetaObject::invokeMethod(view.get(), method); }
-
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QObject> view;
 };
 
 class DesignedControlsStyleTest : public DesignedControlsTest,

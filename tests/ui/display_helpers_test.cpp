@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "app/app_assets.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
-#include "support/design_test.h"
+#include "qml_view_test.h"
 
 namespace {
 
@@ -52,23 +50,16 @@ const IndicatorCase kIndicatorCases[] = {
     {"basic", 6, 0, "counter", 50, "1 / 6"}, {"modern", 8, 2, "counter", 50, "3 / 8"},
 };
 
-class DisplayHelpersTest : public DesignTest, public ::testing::WithParamInterface<IndicatorCase>
+class DisplayHelpersTest : public QmlViewTest, public ::testing::WithParamInterface<IndicatorCase>
 {
 protected:
     void SetUp() override
     {
-        DesignTest::SetUp();
+        QmlViewTest::SetUp();
         registry->unregister<AppAssets>();
         registry->registerLazySingleton<AppAssets>([] { return std::make_shared<AppAssets>(); });
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(kHelpers, QUrl(QStringLiteral("file:///helpers.qml")));
-        view.reset(component.create());
-        ASSERT_TRUE(view) << component.errorString().toStdString();
+        createView(kHelpers);
     }
-
-    QQmlEngine engine;
-    std::unique_ptr<QObject> view;
 };
 
 } // namespace

@@ -47,25 +47,14 @@ QCoro::Task<QVariant> ViewAlertPresenter::show(AlertSpec alertSpec)
     auto isOperational = [self] {
         return self && self->m_isOperational && self->m_isOperational();
     };
-    QPointer<WidgetAlertController> alert =
-        new WidgetAlertController(std::move(alertSpec), isOperational, m_countdownTick);
-    QQmlEngine::setObjectOwnership(alert, QQmlEngine::CppOwnership);
-    Q_EMIT alertRequested(alert);
-    const QVariant result = co_await qCoro(alert.data(), &WidgetAlertController::closed);
-    if (alert)
-        alert->deleteLater();
-    co_return result;
+    auto *alert = new WidgetAlertController(std::move(alertSpec), isOperational, m_countdownTick);
+    co_return co_await untilClosed(alert, [this, alert] { Q_EMIT alertRequested(alert); });
 }
 
 QCoro::Task<QVariant> ViewAlertPresenter::showSettingsPin()
 {
     if (!hasContext())
         co_return QVariant();
-    QPointer<DialogSettingsPinController> dialog = new DialogSettingsPinController();
-    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
-    Q_EMIT settingsPinRequested(dialog);
-    const QVariant result = co_await qCoro(dialog.data(), &DialogSettingsPinController::closed);
-    if (dialog)
-        dialog->deleteLater();
-    co_return result;
+    auto *dialog = new DialogSettingsPinController();
+    co_return co_await untilClosed(dialog, [this, dialog] { Q_EMIT settingsPinRequested(dialog); });
 }

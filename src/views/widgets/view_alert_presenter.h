@@ -3,6 +3,9 @@
 #include <chrono>
 
 #include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <qcoro/qcorosignal.h>
 
 #include "app/tools/alert_presenter.h"
 #include "views/service/dialog_settings_pin_controller.h"
@@ -42,6 +45,20 @@ Q_SIGNALS:
     void settingsPinRequested(DialogSettingsPinController *dialog);
 
 private:
+    // Hands `controller` to the overlay layer through `request` (kept by C++, not by QML) and
+    // completes with what it closed with; the controller is deleted afterwards.
+    template <class Controller, class Request>
+    static QCoro::Task<QVariant> untilClosed(Controller *controller, Request request)
+    {
+        QPointer<Controller> guard(controller);
+        QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
+        request();
+        const QVariant result = co_await qCoro(controller, &Controller::closed);
+        if (guard)
+            guard->deleteLater();
+        co_return result;
+    }
+
     WidgetAlertController::OperationalProvider m_isOperational;
     std::chrono::milliseconds m_countdownTick;
     bool m_hostReady = false;
