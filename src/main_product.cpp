@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
-#include "app/app.h"
 #include "configs/config_product.h"
 #include "support/libs/logger/logger_extension.h"
+#include "views/app_window.h"
 
 Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
@@ -32,7 +32,7 @@ void countWarnings(QtMsgType type, const QMessageLogContext &context, const QStr
 QCoro::Task<> run(QStringList args, QQmlApplicationEngine &engine, bool selfTest)
 {
     try {
-        co_await App::start(std::make_shared<ConfigProduct>(), std::move(args), engine);
+        co_await AppWindow::start(std::make_shared<ConfigProduct>(), std::move(args), engine);
     } catch (const std::exception &e) {
         logE(QStringLiteral("Start-up failed"), e);
         std::fprintf(stderr, "Start-up failed: %s\n", e.what());

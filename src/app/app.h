@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -10,27 +11,22 @@
 
 class Config;
 class NavigatorKey;
-class QQmlApplicationEngine;
-class QQuickWindow;
 
-// The start-up frame: brings every service up in a fixed order, then mounts the UI.
+// The start-up frame: brings every service up in a fixed order, then has the window mounted.
+// The window half (QML engine, root window) lives with the views and comes in as `instanceApp`.
 class App
 {
 public:
-    // The whole start-up; `args` are the command-line words (a pairing payload).
+    // The whole start-up; `args` are the command-line words (a pairing payload), `instanceApp`
+    // mounts the root view once every service is up.
     static QCoro::Task<> start(std::shared_ptr<Config> config, QStringList args,
-                               QQmlApplicationEngine &engine);
+                               std::function<void()> instanceApp);
     static QCoro::Task<> init(std::shared_ptr<Config> config);
     // The pairing payload given on the command line, if any and readable.
     static std::optional<PayloadData> tryParsePayloadData(const QStringList &args);
-    // Loads the root window, whose only page is the home screen.
-    static void instanceApp(QQmlApplicationEngine &engine);
 
     static NavigatorKey &navigatorKey();
 
 private:
     static void startErrorReporting();
-    // The display scale follows the root window; no window means no mounted root.
-    static void registerAlertPresenter();
-    static void initDisplayScale(QQuickWindow *window);
 };

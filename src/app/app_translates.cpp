@@ -6,7 +6,7 @@
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 
 #define GS_DEFINE_KEY(name, text) const AppTranslates AppTranslates::name(#name, text);
 APP_TRANSLATES_KEYS(GS_DEFINE_KEY)

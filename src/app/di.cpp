@@ -21,10 +21,10 @@
 #include "app/tools/tools_mapper.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
-#include "support/app/registry.h"
 #include "support/app/support_di.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/logger/stderr_output.h"
+#include "support/registry/registry.h"
 
 namespace {
 

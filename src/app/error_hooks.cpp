@@ -1,7 +1,6 @@
 #include "error_hooks.h"
 
 #include <QCoreApplication>
-#include <QQmlEngine>
 #include <QThread>
 
 #include "support/libs/logger/logger_extension.h"
@@ -9,11 +8,6 @@
 namespace {
 
 QtMessageHandler g_previous = nullptr;
-
-void logUnhandled(const QString &text)
-{
-    logE(QStringLiteral("Unhandled error: ") + text + QLatin1Char('\n'));
-}
 
 void messageHook(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -28,11 +22,11 @@ void messageHook(QtMsgType type, const QMessageLogContext &context, const QStrin
     QCoreApplication *app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
         QMetaObject::invokeMethod(
-            app, [message] { logUnhandled(message); }, Qt::QueuedConnection);
+            app, [message] { ErrorHooks::logUnhandled(message); }, Qt::QueuedConnection);
         return;
     }
     inHook = true;
-    logUnhandled(message);
+    ErrorHooks::logUnhandled(message);
     inHook = false;
 }
 
@@ -45,10 +39,7 @@ void ErrorHooks::installMessageHook()
         g_previous = previous;
 }
 
-void ErrorHooks::installEngineHook(QQmlEngine &engine)
+void ErrorHooks::logUnhandled(const QString &text)
 {
-    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [](const QList<QQmlError> &errors) {
-        for (const QQmlError &error : errors)
-            logUnhandled(error.toString());
-    });
+    logE(QStringLiteral("Unhandled error: ") + text + QLatin1Char('\n'));
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-class QQmlEngine;
+#include <QString>
 
 // Routes errors that nobody caught to the log as "Unhandled error: ..."; the process goes on.
 namespace ErrorHooks {
 
 // Qt's critical and fatal messages, after Qt has printed them in its usual way.
 void installMessageHook();
-// Errors of the QML engine (type errors, failed bindings, missing components).
-void installEngineHook(QQmlEngine &engine);
+// Logs one error that reached no handler (the window's QML engine reports its own through this).
+void logUnhandled(const QString &text);
 
 } // namespace ErrorHooks

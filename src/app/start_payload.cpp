@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/services/service_payloads.h"
-#include "support/app/registry.h"
 #include "support/json/json_parser.h"
 #include "support/json/json_read.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
 
 namespace {
 // A command-line payload is not a pairing code with a countdown.

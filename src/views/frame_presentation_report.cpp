@@ -2,8 +2,8 @@
 
 #include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_rabbit.h"
-#include "support/app/registry.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
 
 FramePresentationReport::FramePresentationReport(QQuickWindow *window)
     : QObject(window)

@@ -8,7 +8,7 @@
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_display_scale.h"
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_progress_indicator.h"

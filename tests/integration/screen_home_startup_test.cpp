@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/api/auth_rest_client.h"
-#include "app/tools/screen_home_startup.h"
+#include "app/services/screen_home_startup.h"
 #include "support/backend_fixture.h"
 #include "terminal_link_fixture.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/services/service_rabbit.h"
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 
 // The services one paired screen's terminal link is made of, on empty deployment settings: the
 // configuration, payload and terminal stores, the context store, the health metrics and the

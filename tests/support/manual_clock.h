@@ -3,7 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 #include "support/utils/clock.h"
 
 // A clock that only moves when the test says so.

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "app/tools/alert_presenter.h"
+#include "app/services/alert_presenter.h"
 
 // Records the alerts asked for and closes each at once with `answer`; has a live window.
 class RecordingAlertPresenter : public AlertPresenter

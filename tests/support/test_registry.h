@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "support/app/registry.h"
 #include "support/libs/logger/limited_console_output.h"
+#include "support/registry/registry.h"
 
 // Installs a fresh registry for the test and restores the process one afterwards.
 class ScopedRegistry

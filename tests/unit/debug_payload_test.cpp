@@ -5,7 +5,7 @@
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "app/start_payload.h"
-#include "app/tools/home_debug_data.h"
+#include "app/view_rules/home_debug_data.h"
 #include "support/fixtures.h"
 #include "support/libs/debug/debug_payload.h"
 #include "support/test_registry.h"

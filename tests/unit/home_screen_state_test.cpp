@@ -4,9 +4,9 @@
 #include <QSignalSpy>
 
 #include "app/services/service_app_context.h"
-#include "app/tools/home_screen_decision.h"
-#include "app/tools/payment_dialog_state.h"
-#include "app/tools/staff_buttons.h"
+#include "app/view_rules/home_screen_decision.h"
+#include "app/view_rules/payment_dialog_state.h"
+#include "app/view_rules/staff_buttons.h"
 #include "support/test_registry.h"
 
 namespace {

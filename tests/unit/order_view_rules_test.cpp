@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/tools/order_item_rules.h"
-#include "app/tools/order_list_rows.h"
-#include "app/tools/order_totals.h"
 #include "app/tools/tools_mapper_decimal.h"
+#include "app/view_rules/order_item_rules.h"
+#include "app/view_rules/order_list_rows.h"
+#include "app/view_rules/order_totals.h"
 #include "support/test_registry.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/tools/counter_text.h"
 #include "app/tools/tools_mapper.h"
 #include "app/tools/tools_mapper_decimal.h"
+#include "app/view_rules/counter_text.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "backend_request_config.h"
 
 #include "app/services/service_auth.h"
-#include "support/app/registry.h"
 #include "support/libs/rest/compact_log_interceptor.h"
 #include "support/libs/rest/http_client_builder.h"
+#include "support/registry/registry.h"
 
 void BackendRequestConfig::configureRequest(HttpRequestOptions &request)
 {

@@ -1,10 +1,10 @@
 #include "refresh_token_interceptor.h"
 
 #include "app/services/service_auth.h"
-#include "support/app/registry.h"
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/rest/request_exception.h"
+#include "support/registry/registry.h"
 
 namespace {
 

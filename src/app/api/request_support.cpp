@@ -1,6 +1,6 @@
 #include "app/app_translates.h"
+#include "app/services/alert_presenter.h"
 #include "app/services/service_auth.h"
-#include "app/tools/alert_presenter.h"
 #include "request.h"
 #include "support/libs/error_reporting/error_reporter.h"
 

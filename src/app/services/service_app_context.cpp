@@ -1,7 +1,7 @@
 #include "service_app_context.h"
 
 #include "app/models/events/event_app_context_changed.h"
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 
 void ServiceAppContext::setContext(AppContext context)
 {

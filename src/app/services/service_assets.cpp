@@ -3,8 +3,8 @@
 #include "app/app_assets.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
-#include "support/app/registry.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
 #include "support/utils/launch.h"
 
 ServiceAssets::ServiceAssets(FontsLoader fontsLoader)

@@ -8,7 +8,7 @@
 #include <QPair>
 #include <QTimer>
 
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 
 // Counts what happens on the terminal link and logs one summary line per window, so that the
 // shipped logs show at a glance how a screen fared. It never influences the link.

@@ -3,8 +3,8 @@
 #include <QPromise>
 #include <qcoro/qcorofuture.h>
 
-#include "support/app/registry.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/launch.h"
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/app/registry.h"
 #include "support/json/json_parser.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
 #include "support/tools/tools_storage.h"
 
 void ServicePayloads::init()

@@ -15,7 +15,7 @@
 #include "app/models/connect/terminal_reconnect_reason.h"
 #include "app/models/rabbit/create_task_data.h"
 #include "service_rabbit_timings.h"
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 
 // The broker listener: connects with the settings of a fresh HTTP connect, consumes the
 // screen's queue, routes every message and reports every loss of the link. Two generation

@@ -6,11 +6,11 @@
 #include <qcoro/qcorofuture.h>
 
 #include "app/app_translates.h"
+#include "app/services/alert_presenter.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminals.h"
-#include "app/tools/alert_presenter.h"
 #include "configs/config.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/utils/clock.h"

@@ -12,7 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "app/models/connect/terminal_reconnect_reason.h"
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 #include "terminal_connection_timings.h"
 
 class ServiceRabbit;

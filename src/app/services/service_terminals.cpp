@@ -6,9 +6,9 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminal_connection.h"
 #include "configs/config.h"
-#include "support/app/registry.h"
 #include "support/json/json_parser.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/clock.h"
 

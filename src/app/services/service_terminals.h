@@ -12,7 +12,7 @@
 #include "app/models/connect/connect_response.h"
 #include "app/models/connect/terminal_config_data.h"
 #include "app/models/tasks/task_response.h"
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 #include "terminals_task_helpers.h"
 
 // The screen's registration on the terminal backend: its own terminal id, kept forever, and

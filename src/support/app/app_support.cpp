@@ -1,6 +1,6 @@
 #include "app_support.h"
 
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 #include "support/tools/tools_storage.h"
 
 void AppSupport::init()

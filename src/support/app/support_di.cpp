@@ -3,12 +3,12 @@
 #include <QNetworkAccessManager>
 #include <qcoro/qcorotimer.h>
 
-#include "registry.h"
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/limited_console_output.h"
 #include "support/libs/logger/limited_file_output.h"
 #include "support/libs/logger/logger.h"
 #include "support/libs/logger/support_printer.h"
+#include "support/registry/registry.h"
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_credential_store.h"
 #include "support/tools/tools_device.h"

@@ -4,7 +4,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include "navigator_key.h"
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 
 QCoro::Task<QVariant> ToolsNavigator::push(const QString &screen)
 {

@@ -1,8 +1,8 @@
 #include "launch.h"
 
-#include "support/app/registry.h"
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
 
 namespace {
 QCoro::Task<> guarded(QCoro::Task<> task)

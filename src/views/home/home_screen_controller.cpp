@@ -6,8 +6,8 @@
 #include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
-#include "support/app/registry.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
 #include "support/utils/launch.h"
 #include "views/widgets/view_alert_presenter.h"
 

@@ -4,9 +4,9 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/tools/home_screen_decision.h"
-#include "app/tools/screen_home_startup.h"
-#include "app/tools/staff_buttons.h"
+#include "app/services/screen_home_startup.h"
+#include "app/view_rules/home_screen_decision.h"
+#include "app/view_rules/staff_buttons.h"
 #include "support/tools/tools_event_bus.h"
 
 // What the home screen shows, decided anew on every context or design change.

@@ -4,7 +4,7 @@
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 
 PaymentDialogController::PaymentDialogController(QObject *parent)
     : QObject(parent)

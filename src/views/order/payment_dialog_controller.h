@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/tools/payment_dialog_state.h"
+#include "app/view_rules/payment_dialog_state.h"
 #include "support/tools/tools_event_bus.h"
 
 // The texts and state of the payment overlay for the stored context.

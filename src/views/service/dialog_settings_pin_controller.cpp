@@ -2,7 +2,7 @@
 
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_terminals.h"
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 
 DialogSettingsPinController::DialogSettingsPinController(QObject *parent)
     : QObject(parent)

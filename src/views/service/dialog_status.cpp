@@ -1,11 +1,11 @@
 #include "dialog_status.h"
 
 #include "app/libs/orvel_core/translate/translate.h"
+#include "app/services/alert_presenter.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
-#include "app/tools/alert_presenter.h"
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
 #include "support/utils/launch.h"
 #include "views/widgets/view_alert_presenter.h"

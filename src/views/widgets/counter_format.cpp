@@ -1,6 +1,6 @@
 #include "counter_format.h"
 
-#include "app/tools/counter_text.h"
+#include "app/view_rules/counter_text.h"
 
 QString CounterFormat::text(double value, int decimalPlaces, const QString &separator) const
 {

@@ -4,7 +4,7 @@
 #include <QQmlEngine>
 #include <qcoro/qcorosignal.h>
 
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 #include "support/tools/navigator_key.h"
 
 ViewAlertPresenter::ViewAlertPresenter(WidgetAlertController::OperationalProvider isOperational,

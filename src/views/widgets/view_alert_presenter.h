@@ -7,7 +7,7 @@
 #include <QQmlEngine>
 #include <qcoro/qcorosignal.h>
 
-#include "app/tools/alert_presenter.h"
+#include "app/services/alert_presenter.h"
 #include "views/service/dialog_settings_pin_controller.h"
 #include "views/widgets/widget_alert_controller.h"
 

@@ -4,8 +4,8 @@
 
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/models/events/event_app_context_changed.h"
-#include "support/app/registry.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
 
 WidgetAlertController::WidgetAlertController(AlertSpec alertSpec, OperationalProvider isOperational,
                                              std::chrono::milliseconds tick, QObject *parent)

@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/tools/alert_presenter.h"
+#include "app/services/alert_presenter.h"
 #include "support/tools/tools_event_bus.h"
 
 // One shown alert: what it says, its auto-tap countdown and how it closes. The view only binds

@@ -7,7 +7,7 @@
 
 #include "logger.h"
 #include "logger_tools.h"
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 #include "support/utils/type_name.h"
 
 namespace {

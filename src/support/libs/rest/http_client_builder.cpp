@@ -3,7 +3,7 @@
 #include <QNetworkAccessManager>
 
 #include "compact_log_interceptor.h"
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 
 namespace {
 std::chrono::milliseconds g_timeout = HttpClient::kDefaultTimeout;

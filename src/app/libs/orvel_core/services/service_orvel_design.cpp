@@ -6,8 +6,8 @@
 #include "configs/config.h"
 #include "service_orvel_base_url.h"
 #include "service_orvel_build_config.h"
-#include "support/app/registry.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
 #include "support/tools/tools_storage.h"
 
 namespace {

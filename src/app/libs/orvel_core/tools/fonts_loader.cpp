@@ -10,9 +10,9 @@
 
 #include "app/app_assets.h"
 #include "orvel_tools.h"
-#include "support/app/registry.h"
 #include "support/libs/logger/logger.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
 #include "support/utils/app_builder_exception.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <QStringDecoder>
 #include <qcoro/qcoronetworkreply.h>
 
-#include "support/app/registry.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
 #include "support/utils/app_builder_exception.h"
 
 namespace OrvelTools {

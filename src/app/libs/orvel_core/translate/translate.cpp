@@ -2,8 +2,8 @@
 
 #include "app/app_assets.h"
 #include "app/libs/orvel_core/models/orvel_events.h"
-#include "support/app/registry.h"
 #include "support/libs/translator/translator_service.h"
+#include "support/registry/registry.h"
 
 Translate::Translate(QString languageCode)
     : m_languageCode(std::move(languageCode))

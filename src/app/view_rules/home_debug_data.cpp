@@ -3,7 +3,7 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_terminals.h"
 #include "app/start_payload.h"
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 
 DebugPayload homeDebugData()
 {

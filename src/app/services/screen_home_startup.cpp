@@ -4,15 +4,15 @@
 
 #include <QPointer>
 
+#include "app/services/alert_presenter.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminal_connection.h"
 #include "app/services/service_terminals.h"
-#include "app/tools/alert_presenter.h"
-#include "support/app/registry.h"
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
 #include "support/utils/launch.h"
 
 ScreenHomeStartup::ScreenHomeStartup(ConnectDialogOpener openConnectDialog, QObject *parent)

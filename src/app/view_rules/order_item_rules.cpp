@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
-#include "support/app/registry.h"
-#include "tools_mapper_decimal.h"
+#include "app/tools/tools_mapper_decimal.h"
+#include "support/registry/registry.h"
 
 bool OrderItemRules::isCompound(const OrderItem &item)
 {

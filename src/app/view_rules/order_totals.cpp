@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "support/app/registry.h"
-#include "tools_mapper_decimal.h"
+#include "app/tools/tools_mapper_decimal.h"
+#include "support/registry/registry.h"
 
 Decimal OrderTotals::pointsAsDecimal(double points)
 {

@@ -1,8 +1,8 @@
 #include "order_list_rows.h"
 
+#include "app/tools/tools_mapper_decimal.h"
 #include "order_item_rules.h"
-#include "support/app/registry.h"
-#include "tools_mapper_decimal.h"
+#include "support/registry/registry.h"
 
 namespace {
 

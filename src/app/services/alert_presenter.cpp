@@ -1,7 +1,7 @@
 #include "alert_presenter.h"
 
 #include "app/libs/orvel_core/translate/translate.h"
-#include "support/app/registry.h"
+#include "support/registry/registry.h"
 
 AlertSpec AlertSpec::errorRetry(QString debugMessage, std::function<void()> onButtonTap)
 {

@@ -1,0 +1,68 @@
+#include "app_window.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include "app/app.h"
+#include "app/error_hooks.h"
+#include "app/services/service_display_scale.h"
+#include "app/services/service_terminals.h"
+#include "configs/config.h"
+#include "support/registry/registry.h"
+#include "views/frame_presentation_report.h"
+#include "views/service/service_terminals_pairing.h"
+#include "views/widgets/view_alert_presenter.h"
+
+QCoro::Task<> AppWindow::start(std::shared_ptr<Config> config, QStringList args,
+                               QQmlApplicationEngine &engine)
+{
+    co_await App::start(std::move(config), std::move(args), [&engine] {
+        installEngineHook(engine);
+        instanceApp(engine);
+    });
+}
+
+void AppWindow::instanceApp(QQmlApplicationEngine &engine)
+{
+    registerAlertPresenter();
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/GuestScreen/Main.qml")));
+    auto *window = engine.rootObjects().isEmpty()
+                       ? nullptr
+                       : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    initDisplayScale(window);
+    if (!window)
+        return;
+    if (service<Config>().deployment().isOn(DeploymentSettings::reportFrames))
+        new FramePresentationReport(window);
+    // The root is laid out anew for every new window size; so is the scale.
+    const auto rescale = [window] { initDisplayScale(window); };
+    QObject::connect(window, &QWindow::widthChanged, window, rescale);
+    QObject::connect(window, &QWindow::heightChanged, window, rescale);
+}
+
+void AppWindow::installEngineHook(QQmlApplicationEngine &engine)
+{
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [](const QList<QQmlError> &errors) {
+        for (const QQmlError &error : errors)
+            ErrorHooks::logUnhandled(error.toString());
+    });
+}
+
+void AppWindow::registerAlertPresenter()
+{
+    Registry &registry = Registry::current();
+    auto presenter = std::make_shared<ViewAlertPresenter>(
+        [] { return service<ServiceTerminals>().isOperational(); });
+    registry.registerSingleton<ViewAlertPresenter>(presenter);
+    registry.registerSingleton<AlertPresenter>(presenter);
+    registry.registerSingleton<TerminalPairing>(std::make_shared<ServiceTerminalsPairing>());
+}
+
+void AppWindow::initDisplayScale(QQuickWindow *window)
+{
+    std::optional<DisplayMetrics> metrics;
+    if (window)
+        metrics = DisplayMetrics{window->size(), window->devicePixelRatio()};
+    service<ServiceDisplayScale>().init(metrics);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+class Config;
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+// The window half of the start-up: once the core is up, loads the root window (whose only page
+// is the home screen) into `engine`, with the alert presenter and the display scale bound to it.
+class AppWindow
+{
+public:
+    static QCoro::Task<> start(std::shared_ptr<Config> config, QStringList args,
+                               QQmlApplicationEngine &engine);
+    static void instanceApp(QQmlApplicationEngine &engine);
+
+private:
+    // Errors of the QML engine (type errors, failed bindings, missing components).
+    static void installEngineHook(QQmlApplicationEngine &engine);
+    static void registerAlertPresenter();
+    // The display scale follows the root window; no window means no mounted root.
+    static void initDisplayScale(QQuickWindow *window);
+};
