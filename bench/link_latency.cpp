@@ -15,6 +15,7 @@
 #include <QUuid>
 
 #include "app/api/terminals_rest_client.h"
+#include "app/app_translates.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/models/events/event_app_context_changed.h"
@@ -79,7 +80,8 @@ int main(int argc, char **argv)
     FakeTerminalBackend backend(admin, *broker);
     r.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
         {{QStringLiteral("backends/terminals_base_url"), backend.url()}})));
-    r.registerLazySingleton<Translate>([] { return std::make_shared<Translate>("ru"); });
+    r.registerLazySingleton<Translate>(
+        [] { return std::make_shared<Translate>("ru", AppTranslates::keyTable()); });
     r.registerLazySingleton<ServiceOrvelBuildConfig>(
         [] { return std::make_shared<ServiceOrvelBuildConfig>(); });
     r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });

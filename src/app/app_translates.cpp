@@ -98,3 +98,18 @@ std::optional<AppTranslates> AppTranslates::byName(QStringView name)
     }
     return std::nullopt;
 }
+
+std::shared_ptr<const TranslateKeyTable> AppTranslates::keyTable()
+{
+    auto table = std::make_shared<TranslateKeyTable>();
+    table->text = [](const QString &name) -> std::optional<QString> {
+        const auto key = byName(name);
+        return key ? std::optional<QString>(key->toString()) : std::nullopt;
+    };
+    table->upper = [](const QString &name) -> std::optional<QString> {
+        const auto key = byName(name);
+        return key ? std::optional<QString>(key->toUpperCaseIfDefault()) : std::nullopt;
+    };
+    table->pluralBonus = &AppTranslates::pluralBonus;
+    return table;
+}

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QList>
 #include <QString>
 #include <QStringView>
+
+#include "app/libs/orvel_core/translate/translate_key_table.h"
 
 // Every key with its built-in Russian text. Chosen among the system's texts where the key has
 // none of its own: alertAccept, connectConfirmTitle, connectSuccessAction, dialogConnectButton,
@@ -87,6 +90,8 @@ public:
 
     static const QList<AppTranslates> &values();
     static std::optional<AppTranslates> byName(QStringView name);
+    // These keys as the translation library serves them to QML.
+    static std::shared_ptr<const TranslateKeyTable> keyTable();
 
 private:
     AppTranslates(const char *name, const char16_t *defaultText);

@@ -4,6 +4,7 @@
 #include "app/api/payloads_rest_client.h"
 #include "app/api/terminals_rest_client.h"
 #include "app/app_assets.h"
+#include "app/app_translates.h"
 #include "app/libs/orvel_core/services/service_orvel_base_url.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
@@ -51,10 +52,11 @@ void setupDI()
     setupSupportDI(std::move(additionalOutputs));
     // The packaged assets every later service reads.
     r.registerLazySingleton<AppAssets>([] { return std::make_shared<AppAssets>(); });
-    r.registerLazySingleton<Translate>(
-        [] { return std::make_shared<Translate>(service<Config>().languageCode()); });
-    r.registerLazySingleton<ServiceOrvelBuildConfig>(
-        [] { return std::make_shared<ServiceOrvelBuildConfig>(); });
+    r.registerLazySingleton<Translate>([] {
+        return std::make_shared<Translate>(service<Config>().languageCode(),
+                                           AppTranslates::keyTable());
+    });
+    r.registerLazySingleton<ServiceOrvelBuildConfig>(&makeServiceOrvelBuildConfig);
     r.registerLazySingleton<ServiceOrvelDesign>(
         [] { return std::make_shared<ServiceOrvelDesign>(); });
     r.registerLazySingleton<ServiceOrvelBaseUrl>(
@@ -92,4 +94,12 @@ void setupDI()
     r.registerLazySingleton<ToolsMapperDecimal>(
         [] { return std::make_shared<ToolsMapperDecimal>(); });
     r.registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });
+}
+
+std::shared_ptr<ServiceOrvelBuildConfig> makeServiceOrvelBuildConfig()
+{
+    auto builds = std::make_shared<ServiceOrvelBuildConfig>();
+    QObject::connect(builds.get(), &ServiceOrvelBuildConfig::buildConfigChanged, builds.get(),
+                     [] { service<ServiceOrvelDesign>().onBuildConfigUpdate(); });
+    return builds;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/api/terminals_rest_client.h"
+#include "app/app_translates.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_auth.h"
@@ -42,7 +43,8 @@ protected:
         r.unregister<Config>();
         r.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
             {{QStringLiteral("backends/terminals_base_url"), backend->url()}})));
-        r.registerLazySingleton<Translate>([] { return std::make_shared<Translate>("ru"); });
+        r.registerLazySingleton<Translate>(
+            [] { return std::make_shared<Translate>("ru", AppTranslates::keyTable()); });
         r.registerLazySingleton<ServiceOrvelBuildConfig>(
             [] { return std::make_shared<ServiceOrvelBuildConfig>(); });
         r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });

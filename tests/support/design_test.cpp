@@ -4,6 +4,8 @@
 #include <QFile>
 
 #include "app/app_assets.h"
+#include "app/app_translates.h"
+#include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_base_url.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
@@ -64,9 +66,9 @@ void DesignTest::SetUp()
     r.unregister<ToolsCredentialStore>();
     r.registerSingleton<ToolsCredentialStore>(credentials);
     r.registerLazySingleton<AppAssets>([this] { return std::make_shared<AppAssets>(assetRoot); });
-    r.registerLazySingleton<Translate>([] { return std::make_shared<Translate>(); });
-    r.registerLazySingleton<ServiceOrvelBuildConfig>(
-        [] { return std::make_shared<ServiceOrvelBuildConfig>(); });
+    r.registerLazySingleton<Translate>(
+        [] { return std::make_shared<Translate>("ru", AppTranslates::keyTable()); });
+    r.registerLazySingleton<ServiceOrvelBuildConfig>(&makeServiceOrvelBuildConfig);
     r.registerLazySingleton<ServiceOrvelDesign>(
         [] { return std::make_shared<ServiceOrvelDesign>(); });
     r.registerLazySingleton<ServiceOrvelBaseUrl>(

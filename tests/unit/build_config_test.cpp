@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QSignalSpy>
 #include <QTcpServer>
 
 #include "app/app_assets.h"
@@ -67,6 +68,18 @@ TEST_F(BuildConfigTest, PackagedFileDrivesTheDesign)
     EXPECT_TRUE(builds().getBuildConfig().textsModel.empty());
     EXPECT_TRUE(logged(QStringLiteral("[ServiceOrvelBuildConfig.init] релизный режим")));
     EXPECT_TRUE(logged(QStringLiteral("[ServiceOrvelBuildConfig.initFromFile] завершен")));
+}
+
+TEST_F(BuildConfigTest, StandsAloneAndAnnouncesEveryNewConfiguration)
+{
+    // Not the registry's instance: nothing is wired to it, and no design service is touched.
+    ServiceOrvelBuildConfig alone;
+    QSignalSpy changed(&alone, &ServiceOrvelBuildConfig::buildConfigChanged);
+    alone.setBuildConfig(BuildConfig::fromJson(
+        Json::parse(R"({"general_config": {"config": {"preset": "classic"}}})")));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_TRUE(alone.hasBuildConfig());
+    EXPECT_FALSE(service<ServiceOrvelDesign>().isClassic());
 }
 
 TEST_F(BuildConfigTest, MissingOrBrokenFileLeavesAnEmptyConfiguration)

@@ -157,3 +157,30 @@ TEST(TranslationFile, HeaderOnlyGivesNoRows)
     EXPECT_TRUE(TranslatorService::parse(QStringLiteral("Ключ\tru\n")).rows.isEmpty());
     EXPECT_TRUE(TranslatorService::parse(QString()).rows.isEmpty());
 }
+
+class TranslateLibraryTest : public RegistryTest
+{};
+
+TEST_F(TranslateLibraryTest, ServesTheKeysItIsGivenAndNamesTheRest)
+{
+    auto keys = std::make_shared<TranslateKeyTable>();
+    keys->text = [](const QString &name) -> std::optional<QString> {
+        if (name == QLatin1String("known"))
+            return QStringLiteral("Текст");
+        return std::nullopt;
+    };
+    keys->upper = [](const QString &name) -> std::optional<QString> {
+        if (name == QLatin1String("known"))
+            return QStringLiteral("ТЕКСТ");
+        return std::nullopt;
+    };
+    keys->pluralBonus = [](qint64 count) { return QStringLiteral("баллов: %1").arg(count); };
+    const Translate translate(QStringLiteral("ru"), keys);
+    const TranslateTexts texts = translate.texts();
+
+    EXPECT_EQ(texts.text(QStringLiteral("known")), QStringLiteral("Текст"));
+    EXPECT_EQ(texts.upper(QStringLiteral("known")), QStringLiteral("ТЕКСТ"));
+    EXPECT_EQ(texts.pluralBonus(7), QStringLiteral("баллов: 7"));
+    EXPECT_EQ(texts.text(QStringLiteral("unknown")), QStringLiteral("unknown"));
+    EXPECT_TRUE(logged(QStringLiteral("Unknown translation key [unknown]")));
+}

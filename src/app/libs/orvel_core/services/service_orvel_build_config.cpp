@@ -11,7 +11,6 @@
 #include "app/libs/orvel_core/tools/credential_mask.h"
 #include "app/libs/orvel_core/tools/fonts_loader.h"
 #include "configs/config.h"
-#include "service_orvel_design.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
 #include "support/tools/tools_credential_store.h"
@@ -124,7 +123,7 @@ QCoro::Task<QByteArray> ServiceOrvelBuildConfig::get(QString secret, QString url
 void ServiceOrvelBuildConfig::setBuildConfig(BuildConfig config)
 {
     m_buildConfig = std::move(config);
-    service<ServiceOrvelDesign>().onBuildConfigUpdate();
+    Q_EMIT buildConfigChanged();
 }
 
 const BuildConfig &ServiceOrvelBuildConfig::getBuildConfig() const

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -11,9 +12,11 @@
 
 // Owns the build configuration in force: the packaged "assets/build_config.json" in release
 // mode, or, on the debug path, one fetched from the configuration backend (with a built-in test
-// configuration when that fails). Every change recomputes the design.
-class ServiceOrvelBuildConfig
+// configuration when that fails). Every change is announced, and the design follows it.
+class ServiceOrvelBuildConfig : public QObject
 {
+    Q_OBJECT
+
 public:
     // Where the debug screen remembers its last successful load; the secret in the credential
     // store.
@@ -60,6 +63,10 @@ public:
     QCoro::Task<> forgetDebugSource();
     QString storedDebugUrl() const;
     QCoro::Task<std::optional<QString>> storedDebugSecret() const;
+
+Q_SIGNALS:
+    // A new configuration is in force.
+    void buildConfigChanged();
 
 private:
     // `step` names the part that runs, for the failure log line.

@@ -5,8 +5,9 @@
 #include "support/libs/translator/translator_service.h"
 #include "support/registry/registry.h"
 
-Translate::Translate(QString languageCode)
+Translate::Translate(QString languageCode, std::shared_ptr<const TranslateKeyTable> keys)
     : m_languageCode(std::move(languageCode))
+    , m_keys(std::move(keys))
     , m_designUpdates(service<ToolsEventBus>().subscribe<EventDesignUpdate>(
           [this](const EventDesignUpdate &) { Q_EMIT textsChanged(); }))
 {}

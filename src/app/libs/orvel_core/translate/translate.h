@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QHash>
@@ -17,13 +18,14 @@ class Translate : public QObject
     Q_PROPERTY(TranslateTexts texts READ texts NOTIFY textsChanged)
 
 public:
-    explicit Translate(QString languageCode = QStringLiteral("ru"));
+    // `keys` are the application's text keys, served to QML through `texts`.
+    explicit Translate(QString languageCode, std::shared_ptr<const TranslateKeyTable> keys);
 
     // Reads the translation file; a missing or undecodable file throws.
     QCoro::Task<> init();
     std::optional<QString> getTranslate(const QString &key) const;
     const QString &languageCode() const { return m_languageCode; }
-    TranslateTexts texts() const { return {m_languageCode}; }
+    TranslateTexts texts() const { return {m_languageCode, m_keys}; }
 
 Q_SIGNALS:
     // The texts may have changed: after init and on every design update.
@@ -31,6 +33,7 @@ Q_SIGNALS:
 
 private:
     QString m_languageCode;
+    std::shared_ptr<const TranslateKeyTable> m_keys;
     QHash<QString, QString> m_table;
     EventBusSubscription m_designUpdates;
 };

@@ -1,33 +1,30 @@
 #include "translate_texts.h"
 
-#include "app/app_translates.h"
 #include "support/libs/logger/logger_extension.h"
 
 namespace {
-std::optional<AppTranslates> keyNamed(const QString &name)
+// A name that is no key is shown as itself, so a typo shows on screen and in the log.
+QString orName(const std::optional<QString> &text, const QString &name)
 {
-    auto key = AppTranslates::byName(name);
-    if (!key)
+    if (!text)
         logE(QStringLiteral("Unknown translation key [%1]").arg(name));
-    return key;
+    return text.value_or(name);
 }
 } // namespace
 
 QString TranslateTexts::text(const QString &key) const
 {
-    const auto found = keyNamed(key);
-    return found ? found->toString() : key;
+    return orName(keys ? keys->text(key) : std::nullopt, key);
 }
 
 QString TranslateTexts::upper(const QString &key) const
 {
-    const auto found = keyNamed(key);
-    return found ? found->toUpperCaseIfDefault() : key;
+    return orName(keys ? keys->upper(key) : std::nullopt, key);
 }
 
 QString TranslateTexts::pluralBonus(qint64 count) const
 {
-    return AppTranslates::pluralBonus(count);
+    return keys ? keys->pluralBonus(count) : QString();
 }
 
 QString TranslateTexts::withValues(QString text, const QStringList &values)

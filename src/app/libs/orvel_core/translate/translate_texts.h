@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <QObject>
 #include <QString>
 
-// The texts of the AppTranslates keys as QML reads them, by key name:
+#include "translate_key_table.h"
+
+// The texts of the application's keys as QML reads them, by key name:
 // `Translations.texts.text("orderTitle")`. Bindings that read `Translations.texts` are re-evaluated
 // when the build configuration or the design (capitals) changes.
 class TranslateTexts
@@ -13,6 +17,7 @@ class TranslateTexts
 
 public:
     QString languageCode;
+    std::shared_ptr<const TranslateKeyTable> keys;
 
     Q_INVOKABLE QString text(const QString &key) const;
     // In capitals unless the design says "caps" is off.
