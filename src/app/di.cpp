@@ -14,6 +14,7 @@
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/service_pairing.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminal_connection.h"
@@ -75,6 +76,7 @@ void setupDI()
         ServiceTerminalConnection::superviseListener(*rabbit);
         return rabbit;
     });
+    r.registerLazySingleton<ServicePairing>([] { return std::make_shared<ServicePairing>(); });
     r.registerLazySingleton<AuthRestClient>([] {
         return std::make_shared<AuthRestClient>(
             baseUrl(service<Config>().authBaseUrl(), DeploymentSettings::authBaseUrl));
