@@ -15,6 +15,7 @@
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/service_pairing.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminal_connection.h"
@@ -77,6 +78,7 @@ void setupDI()
         ServiceTerminalConnection::superviseListener(*rabbit);
         return rabbit;
     });
+    r.registerLazySingleton<ServicePairing>([] { return std::make_shared<ServicePairing>(); });
     r.registerLazySingleton<AuthRestClient>([] {
         return std::make_shared<AuthRestClient>(
             baseUrl(service<Config>().authBaseUrl(), DeploymentSettings::authBaseUrl));

@@ -10,7 +10,6 @@
 #include "configs/config.h"
 #include "support/registry/registry.h"
 #include "views/frame_presentation_report.h"
-#include "views/service/service_terminals_pairing.h"
 #include "views/widgets/view_alert_presenter.h"
 
 QCoro::Task<> AppWindow::start(std::shared_ptr<Config> config, QStringList args,
@@ -56,7 +55,6 @@ void AppWindow::registerAlertPresenter()
         [] { return service<ServiceTerminals>().isOperational(); });
     registry.registerSingleton<ViewAlertPresenter>(presenter);
     registry.registerSingleton<AlertPresenter>(presenter);
-    registry.registerSingleton<TerminalPairing>(std::make_shared<ServiceTerminalsPairing>());
 }
 
 void AppWindow::initDisplayScale(QQuickWindow *window)

@@ -11,6 +11,7 @@
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
+#include "app/services/service_pairing.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminal_connection.h"
 #include "app/services/service_terminals.h"
@@ -19,31 +20,32 @@
 #include "support/fixtures.h"
 #include "support/loopback_http_server.h"
 #include "support/recording_alert_presenter.h"
+#include "support/task_end.h"
 #include "support/tools/navigator_key.h"
-#include "support/utils/launch.h"
 #include "views/order/order_controller.h"
 #include "views/service/dialog_connect_controller.h"
 #include "views/service/dialog_settings_pin_controller.h"
 #include "views/service/dialog_status.h"
-#include "views/service/terminal_pairing.h"
 #include "views/widgets/view_alert_presenter.h"
 
 namespace {
 
-// The terminal link: records the pairing steps and what was stored when they ran.
-class FakeTerminalPairing : public TerminalPairing
+// Stands in for the terminal link, which needs a broker: stores the payload as pairing does and
+// records what was paired, or fails the connect when told to.
+class FakeServicePairing : public ServicePairing
 {
 public:
-    QCoro::Task<> sendConnect() override
+    QCoro::Task<> pair(RootPayload payload, StillWanted) override
     {
-        steps << QStringLiteral("connect");
-        payloadStoredAtConnect = service<ServicePayloads>().rootPayload().has_value();
+        paired << payload.payload().terminalInfo().restaurant().name();
+        service<ServicePayloads>().setData(std::move(payload));
+        if (connectFailure)
+            throw std::runtime_error(connectFailure->toStdString());
         co_return;
     }
-    void startSubscribe() override { steps << QStringLiteral("subscribe"); }
 
-    QStringList steps;
-    bool payloadStoredAtConnect = false;
+    QStringList paired;
+    std::optional<QString> connectFailure;
 };
 
 class DialogConnectTest : public DesignTest
@@ -55,7 +57,7 @@ protected:
         Registry &r = *registry;
         alerts->answer = QStringLiteral("true");
         r.registerSingleton<AlertPresenter>(alerts);
-        r.registerSingleton<TerminalPairing>(pairing);
+        r.registerSingleton<ServicePairing>(pairing);
         r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
         r.registerLazySingleton<ServicePayloads>(
             [] { return std::make_shared<ServicePayloads>(); });
@@ -77,22 +79,15 @@ protected:
         registry->registerLazySingleton<PayloadsRestClient>(
             [url] { return std::make_shared<PayloadsRestClient>(url); });
     }
-    // Types the code and presses the button; waits until the request is answered.
-    void submit(DialogConnectController &dialog, const QString &code)
+    // Types the code and runs the button's flow to its end.
+    static TaskEnd<void> submit(DialogConnectController &dialog, const QString &code)
     {
         dialog.setCode(code);
-        bool done = false;
-        launch([](DialogConnectController *d, QString c, bool *flag) -> QCoro::Task<> {
-            co_await d->handleCode(std::move(c));
-            *flag = true;
-        }(&dialog, code, &done));
-        ASSERT_TRUE(waitFor([&] { return done; }));
-        // The confirmation runs after the request's callbacks.
-        waitFor([&] { return !pairing->steps.isEmpty(); }, std::chrono::milliseconds(200));
+        return awaitEnd(dialog.handleCode(code));
     }
 
     std::shared_ptr<RecordingAlertPresenter> alerts = std::make_shared<RecordingAlertPresenter>();
-    std::shared_ptr<FakeTerminalPairing> pairing = std::make_shared<FakeTerminalPairing>();
+    std::shared_ptr<FakeServicePairing> pairing = std::make_shared<FakeServicePairing>();
     LoopbackHttpServer server;
     QStringList requestedCodes;
 };
@@ -112,21 +107,17 @@ TEST_F(DialogConnectTest, ConfirmedCodePairsTheScreen)
 {
     DialogConnectController dialog;
     QSignalSpy closed(&dialog, &DialogConnectController::closed);
-    submit(dialog, QStringLiteral("4711"));
+    const TaskEnd<void> end = submit(dialog, QStringLiteral("4711"));
+    ASSERT_TRUE(end.value) << end.error.value_or(QString()).toStdString();
 
     EXPECT_EQ(requestedCodes, QStringList{QStringLiteral("4711")});
-    ASSERT_GE(alerts->shown.size(), 1);
+    ASSERT_EQ(alerts->shown.size(), 2);
     EXPECT_EQ(alerts->shown[0].message.value_or(QString()),
               QString::fromUtf8("Вы хотите подключить терминал в\u00A0ресторане Пельменная?"));
     EXPECT_EQ(alerts->shown[0].onButtonTapResult, QStringLiteral("true"));
-    ASSERT_TRUE(waitFor([&] { return closed.count() == 1; }));
-    EXPECT_TRUE(pairing->payloadStoredAtConnect);
-    EXPECT_EQ(pairing->steps, QStringList({"connect", "subscribe"}));
-    EXPECT_EQ(
-        service<ServicePayloads>().rootPayload()->payload().terminalInfo().restaurant().name(),
-        QStringLiteral("Пельменная"));
+    EXPECT_EQ(pairing->paired, QStringList{QStringLiteral("Пельменная")});
+    EXPECT_EQ(closed.count(), 1);
     // The status dialog confirms the pairing.
-    ASSERT_TRUE(waitFor([&] { return alerts->shown.size() == 2; }));
     EXPECT_EQ(alerts->shown[1].title,
               service<Translate>().texts().upper(QStringLiteral("connectSuccessTitle")));
     EXPECT_EQ(alerts->shown[1].message.value_or(QString()),
@@ -139,17 +130,30 @@ TEST_F(DialogConnectTest, DeclinedConfirmationStoresNothing)
     // A tap beside the alert answers the boolean true, which is not a yes.
     alerts->answer = QVariant(true);
     DialogConnectController dialog;
-    submit(dialog, QStringLiteral("4711"));
-    ASSERT_TRUE(waitFor([&] { return alerts->shown.size() == 1; }));
+    ASSERT_TRUE(submit(dialog, QStringLiteral("4711")).value);
+    EXPECT_EQ(alerts->shown.size(), 1);
     EXPECT_FALSE(service<ServicePayloads>().rootPayload().has_value());
-    EXPECT_TRUE(pairing->steps.isEmpty());
+    EXPECT_TRUE(pairing->paired.isEmpty());
     EXPECT_FALSE(dialog.isClosed());
+}
+
+TEST_F(DialogConnectTest, FailedConnectKeepsTheDialogOpenForAnotherTry)
+{
+    pairing->connectFailure = QStringLiteral("connect refused");
+    DialogConnectController dialog;
+    const TaskEnd<void> end = submit(dialog, QStringLiteral("4711"));
+
+    // The failure leaves the flow for the launcher to log; nothing closes.
+    EXPECT_EQ(end.error, QStringLiteral("connect refused"));
+    EXPECT_EQ(pairing->paired.size(), 1);
+    EXPECT_FALSE(dialog.isClosed());
+    EXPECT_EQ(alerts->shown.size(), 1);
 }
 
 TEST_F(DialogConnectTest, UnknownCodeIsMarkedUnderTheFieldUntilTheTextChanges)
 {
     DialogConnectController dialog;
-    submit(dialog, QStringLiteral("0000"));
+    ASSERT_TRUE(submit(dialog, QStringLiteral("0000")).value);
 
     EXPECT_TRUE(dialog.isCodeError());
     EXPECT_TRUE(alerts->shown.empty());
@@ -165,12 +169,13 @@ TEST_F(DialogConnectTest, NetworkFailureShowsTheConnectionAlert)
     const QString closedUrl = QStringLiteral("http://127.0.0.1:1");
     usePayloadBackend(closedUrl);
     DialogConnectController dialog;
-    submit(dialog, QStringLiteral("4711"));
+    ASSERT_TRUE(submit(dialog, QStringLiteral("4711")).value);
 
-    ASSERT_TRUE(waitFor([&] { return alerts->shown.size() == 1; }));
+    ASSERT_EQ(alerts->shown.size(), 1);
     EXPECT_TRUE(alerts->shown[0].isError);
     EXPECT_EQ(alerts->shown[0].title, QStringLiteral("Не удалось подключиться к интернету"));
     EXPECT_FALSE(dialog.isCodeError());
+    EXPECT_TRUE(pairing->paired.isEmpty());
     EXPECT_FALSE(dialog.isClosed());
 }
 
@@ -207,12 +212,7 @@ TEST_F(DialogConnectTest, ViewBindsFieldButtonAndWrongCodeText)
     EXPECT_TRUE(button->isEnabled());
     EXPECT_TRUE(requestedCodes.isEmpty());
 
-    bool done = false;
-    launch([](DialogConnectController *d, bool *flag) -> QCoro::Task<> {
-        co_await d->handleCode(d->code());
-        *flag = true;
-    }(dialog, &done));
-    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(awaitEnd(dialog->handleCode(dialog->code())).value);
     EXPECT_EQ(field->property("errorText").toString(), QStringLiteral("Неверный код"));
 }
 
@@ -240,15 +240,7 @@ protected:
             AppContext::fromJson(fixtureJson("app_context.json")));
     }
 
-    void unbind()
-    {
-        bool done = false;
-        launch([](bool *flag) -> QCoro::Task<> {
-            co_await DialogStatus::onButtonTap();
-            *flag = true;
-        }(&done));
-        ASSERT_TRUE(waitFor([&] { return done; }));
-    }
+    static void unbind() { ASSERT_TRUE(awaitEnd(DialogStatus::onButtonTap()).value); }
 
     std::shared_ptr<ViewAlertPresenter> overlay = std::make_shared<ViewAlertPresenter>();
 };
@@ -308,13 +300,8 @@ protected:
                                      dialog->cancel();
                              });
                          });
-        bool done = false;
         QObject view;
-        launch([](QObject *asking, bool *flag) -> QCoro::Task<> {
-            co_await OrderController::onTapSettings(asking);
-            *flag = true;
-        }(&view, &done));
-        ASSERT_TRUE(waitFor([&] { return done; }));
+        ASSERT_TRUE(awaitEnd(OrderController::onTapSettings(&view)).value);
     }
 
     int pinDialogs = 0;

@@ -2,24 +2,16 @@
 
 #include <QPointer>
 
-#include "app/api/payloads_rest_client.h"
-#include "app/api/request.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/alert_presenter.h"
-#include "app/services/service_auth.h"
-#include "app/services/service_payloads.h"
+#include "app/services/service_pairing.h"
 #include "configs/config.h"
-#include "support/libs/error_reporting/error_reporter.h"
-#include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
 #include "support/utils/launch.h"
 #include "views/service/dialog_status.h"
-#include "views/service/terminal_pairing.h"
 
 namespace {
-
-constexpr int kStatusNotFound = 404;
 
 QString text(const char *key)
 {
@@ -88,64 +80,32 @@ void DialogConnectController::close()
 QCoro::Task<> DialogConnectController::handleCode(QString code)
 {
     QPointer<DialogConnectController> self(this);
-    if (!service<ServiceAuth>().isContainsToken()) {
-        try {
-            co_await service<ServiceAuth>().getNewToken(true);
-        } catch (const std::exception &error) {
-            logE(QStringLiteral("Failed get new token"), error);
-            service<ErrorReporter>().captureException(error);
-            co_return;
-        }
-        if (!self || m_closed)
-            co_return;
-    }
+    const ServicePairing::StillWanted isShown = [self] { return self && !self->m_closed; };
 
-    Request<RootPayload> request(
-        [code]() { return service<PayloadsRestClient>().getPayload(code); }, false);
-    request.withProgressDialog();
-    request.onResponse([self](const RootPayload &payload) {
-        if (self)
-            launch(self->onResponsePayload(payload));
-    });
-    request.onErrorApi(
-        [self](const RequestException &) {
-            if (self)
-                self->setCodeError(true);
-        },
-        kStatusNotFound);
-    co_await request.send();
-}
+    ServicePairing::Lookup lookup =
+        co_await service<ServicePairing>().lookUp(std::move(code), isShown);
+    if (!isShown())
+        co_return;
+    if (lookup.outcome == ServicePairing::Lookup::Outcome::wrongCode)
+        setCodeError(true);
+    if (!lookup.payload)
+        co_return;
 
-QCoro::Task<> DialogConnectController::onResponsePayload(RootPayload payload)
-{
-    QPointer<DialogConnectController> self(this);
-    const QString restaurant = payload.payload().terminalInfo().restaurant().name().trimmed();
+    const QString restaurant =
+        lookup.payload->payload().terminalInfo().restaurant().name().trimmed();
     // Built before the await: g++ 12 mishandles braced lists inside a co_await expression.
     AlertSpec confirm = AlertSpec::confirmation(
         upper("connectConfirmTitle"),
         TranslateTexts::withValues(text("connectConfirmMessage"), QStringList{restaurant}),
         upper("connectConfirmAccept"));
     const QVariant answer = co_await service<AlertPresenter>().show(std::move(confirm));
-    const bool accepted = AlertSpec::isAccepted(answer);
-    if (!self || m_closed || !accepted)
+    if (!isShown() || !AlertSpec::isAccepted(answer))
         co_return;
-    co_await pair(std::move(payload));
-}
 
-QCoro::Task<> DialogConnectController::pair(RootPayload payload)
-{
-    QPointer<DialogConnectController> self(this);
-    service<ServicePayloads>().setData(std::move(payload));
-    Registry &registry = Registry::current();
-    if (!registry.isRegistered<TerminalPairing>()) {
-        logE(QStringLiteral("DialogConnect: нет связи с терминальным сервисом"));
+    co_await service<ServicePairing>().pair(std::move(*lookup.payload), isShown);
+    if (!isShown())
         co_return;
-    }
-    co_await registry.get<TerminalPairing>().sendConnect();
-    if (!self || m_closed)
-        co_return;
-    registry.get<TerminalPairing>().startSubscribe();
     service<ToolsNavigator>().clearBackStack();
     close();
-    launch(DialogStatus::show());
+    co_await DialogStatus::show();
 }

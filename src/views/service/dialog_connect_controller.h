@@ -5,10 +5,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
-class RootPayload;
-
-// The pairing dialog's state and steps: the typed code, the wrong-code mark, the payload
-// request, the confirmation and the pairing itself. The view binds and forwards taps.
+// The pairing dialog: the typed code, the wrong-code mark and the dialog's steps around the
+// pairing service (confirmation, closing, the status dialog). The view binds and forwards taps.
 class DialogConnectController : public QObject
 {
     Q_OBJECT
@@ -37,6 +35,8 @@ public:
     // The close icon, a tap beside the panel or the back request.
     Q_INVOKABLE void cancel();
 
+    // Looks the code up, asks for confirmation naming the restaurant, pairs, then closes and
+    // shows the status dialog; completes when that has closed. A failed connect is thrown.
     QCoro::Task<> handleCode(QString code);
 
 Q_SIGNALS:
@@ -46,8 +46,6 @@ Q_SIGNALS:
     void closed();
 
 private:
-    QCoro::Task<> onResponsePayload(RootPayload payload);
-    QCoro::Task<> pair(RootPayload payload);
     void setCodeError(bool error);
     void close();
 

@@ -2,9 +2,8 @@
 
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/alert_presenter.h"
-#include "app/services/service_app_context.h"
+#include "app/services/service_pairing.h"
 #include "app/services/service_payloads.h"
-#include "app/services/service_terminals.h"
 #include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
 #include "support/utils/launch.h"
@@ -45,9 +44,7 @@ QCoro::Task<> DialogStatus::onButtonTap()
     const QVariant answer = co_await alerts.show(std::move(confirm));
     if (!service<AlertPresenter>().hasContext() || !AlertSpec::isAccepted(answer))
         co_return;
-    service<ServicePayloads>().clear();
-    service<ServiceTerminals>().clear();
-    service<ServiceAppContext>().clear();
+    service<ServicePairing>().unbind();
     service<ToolsNavigator>().clearBackStack();
     service<ViewAlertPresenter>().openDialog(QStringLiteral("DialogConnect"), false);
 }
