@@ -5,7 +5,6 @@
 
 #include <QHttpServerResponder>
 #include <QTemporaryDir>
-#include <qcoro/qcorotask.h>
 
 #include "support/loopback_http_server.h"
 #include "support/test_registry.h"
@@ -24,18 +23,6 @@ protected:
 
     QStringList loggedMessages() const;
     bool logged(const QString &fragment) const;
-
-    // Runs a coroutine to its end on the event loop.
-    template <class F>
-    void runToEnd(F &&body)
-    {
-        bool done = false;
-        [&]() -> QCoro::Task<> {
-            co_await body();
-            done = true;
-        }();
-        ASSERT_TRUE(waitFor([&] { return done; }, std::chrono::seconds(10)));
-    }
 
     ScopedRegistry registry;
     QTemporaryDir tempDir;

@@ -12,20 +12,11 @@
 #include "app/libs/orvel_core/tools/fonts_loader.h"
 #include "app/services/service_assets.h"
 #include "support/design_test.h"
+#include "support/run_to_end.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-QCoro::Task<> track(QCoro::Task<> task, bool &done, QString &error)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
-    }
-    done = true;
-}
 
 class AssetsTest : public DesignTest
 {
@@ -42,11 +33,12 @@ protected:
     // Runs the task to its end; the error text when it failed.
     QString await(QCoro::Task<> task)
     {
-        bool done = false;
-        QString error;
-        auto runner = track(std::move(task), done, error);
-        EXPECT_TRUE(waitFor([&] { return done; }));
-        return error;
+        try {
+            runToEnd(std::move(task));
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
     }
     void saveLocal(const QString &name, const QByteArray &bytes)
     {

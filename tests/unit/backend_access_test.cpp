@@ -12,6 +12,7 @@
 #include "support/fixtures.h"
 #include "support/json/json_parser.h"
 #include "support/recording_alert_presenter.h"
+#include "support/run_to_end.h"
 
 namespace {
 
@@ -76,10 +77,8 @@ TEST_F(BackendAccessTest, PayloadCallCarriesTheBearerTokenAndEscapesTheCode)
                                Q_UNUSED(code)
                                return QHttpServerResponse(kPayload);
                            });
-    runToEnd([&]() -> QCoro::Task<> {
-        const RootPayload payload = co_await service<PayloadsRestClient>().getPayload("A B?");
-        EXPECT_EQ(payload.payload().connection().terminalId(), "plugin-7f3a");
-    });
+    const RootPayload payload = runToEnd(service<PayloadsRestClient>().getPayload("A B?"));
+    EXPECT_EQ(payload.payload().connection().terminalId(), "plugin-7f3a");
     EXPECT_EQ(authorization, "Bearer held-token");
     EXPECT_EQ(path, "/payloads/api/v1/payload/A%20B%3F");
 }
@@ -87,7 +86,7 @@ TEST_F(BackendAccessTest, PayloadCallCarriesTheBearerTokenAndEscapesTheCode)
 TEST_F(BackendAccessTest, TokenCallSendsAFormWithoutAuthorizationAndNeverLogsThePassword)
 {
     serveTokens();
-    runToEnd([&]() -> QCoro::Task<> { co_await service<ServiceAuth>().getNewToken(false); });
+    runToEnd(service<ServiceAuth>().getNewToken(false));
     ASSERT_EQ(tokenRequests, 1);
     EXPECT_EQ(tokenRequestBodies.front(), "grant_type=password&client_id=services-cli&username="
                                           "guest-screen-app&password=test-password");
@@ -111,21 +110,12 @@ TEST_F(BackendAccessTest, OneRefreshForConcurrentExpiredLoginsAndBothCallersGetT
                                            QHttpServerResponse::StatusCode::Unauthorized);
             return QHttpServerResponse(taskAnswer(id));
         });
-    std::optional<TaskResponse> first, second;
-    bool firstDone = false, secondDone = false;
-    [&]() -> QCoro::Task<> {
-        first = co_await service<TerminalsRestClient>().getTask("a");
-        firstDone = true;
-    }();
-    [&]() -> QCoro::Task<> {
-        second = co_await service<TerminalsRestClient>().getTask("b");
-        secondDone = true;
-    }();
-    ASSERT_TRUE(waitFor([&] { return firstDone && secondDone; }));
+    // Both calls are under way before either is awaited.
+    QCoro::Task<TaskResponse> first = service<TerminalsRestClient>().getTask("a");
+    QCoro::Task<TaskResponse> second = service<TerminalsRestClient>().getTask("b");
+    EXPECT_EQ(runToEnd(std::move(first)).id(), "a");
+    EXPECT_EQ(runToEnd(std::move(second)).id(), "b");
     EXPECT_EQ(tokenRequests, 1);
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->id(), "a");
-    EXPECT_EQ(second->id(), "b");
     EXPECT_EQ(seenAuthorization.count("Bearer fresh-1"), 2);
 }
 
@@ -148,13 +138,11 @@ TEST_F(BackendAccessTest, FailedRefreshForgetsTheLoginOnlyWhenTheAuthBackendRefu
                                        QHttpServerResponse::StatusCode::Unauthorized);
         });
         std::optional<int> status;
-        runToEnd([&]() -> QCoro::Task<> {
-            try {
-                co_await service<TerminalsRestClient>().getTask("x");
-            } catch (const HttpFailure &failure) {
-                status = failure.response() ? failure.response()->statusCode : 0;
-            }
-        });
+        try {
+            runToEnd(service<TerminalsRestClient>().getTask("x"));
+        } catch (const HttpFailure &failure) {
+            status = failure.response() ? failure.response()->statusCode : 0;
+        }
         EXPECT_EQ(status, 401);
         EXPECT_EQ(service<ServiceAuth>().isContainsToken(), c.keepsLogin);
     }
@@ -165,9 +153,8 @@ TEST_F(BackendAccessTest, EmptyAnswerIsANetworkErrorAndTheAlertSaysConnectionFai
     backend.server().route("/payloads/api/v1/payload/<arg>",
                            [](const QString &) { return QHttpServerResponse(QByteArray()); });
     Request<RootPayload> request([] { return service<PayloadsRestClient>().getPayload("1"); });
-    std::optional<ResponseDetails<RootPayload>> details;
-    runToEnd([&]() -> QCoro::Task<> { details = co_await request.send(); });
-    ASSERT_TRUE(details->networkError.has_value());
+    const ResponseDetails<RootPayload> details = runToEnd(request.send());
+    ASSERT_TRUE(details.networkError.has_value());
     ASSERT_TRUE(waitFor([&] { return alerts->shown.size() == 1; }));
     EXPECT_EQ(alerts->shown.front().title, "Не удалось подключиться к интернету");
     EXPECT_TRUE(alerts->shown.front().isError);
@@ -183,9 +170,8 @@ TEST_F(BackendAccessTest, TimeoutIsANetworkErrorCarryingTheClientsText)
             hanging.push_back(std::make_shared<QHttpServerResponder>(std::move(r)));
         });
     Request<RootPayload> request([] { return service<PayloadsRestClient>().getPayload("1"); });
-    std::optional<ResponseDetails<RootPayload>> details;
-    runToEnd([&]() -> QCoro::Task<> { details = co_await request.send(); });
-    ASSERT_TRUE(details->networkError.has_value());
+    const ResponseDetails<RootPayload> details = runToEnd(request.send());
+    ASSERT_TRUE(details.networkError.has_value());
     EXPECT_TRUE(request.debugMessage().contains("timeout")) << qPrintable(request.debugMessage());
 }
 
@@ -203,7 +189,7 @@ TEST_F(BackendAccessTest, NotFoundReachesTheSpecificExecutorAndServerErrorTheDef
             [code] { return service<PayloadsRestClient>().getPayload(code); });
         QString specific;
         request.onErrorApi([&](const RequestException &) { specific = "404 executor"; }, 404);
-        runToEnd([&]() -> QCoro::Task<> { co_await request.send(); });
+        runToEnd(request.send());
         if (code == "404")
             EXPECT_EQ(specific, "404 executor");
         else
@@ -224,7 +210,7 @@ TEST_F(BackendAccessTest, ExpiredLoginInTheFrameForgetsLoginAndPairing)
         return QHttpServerResponse(QByteArray("{}"), QHttpServerResponse::StatusCode::Unauthorized);
     });
     Request<RootPayload> request([] { return service<PayloadsRestClient>().getPayload("1"); });
-    runToEnd([&]() -> QCoro::Task<> { co_await request.send(); });
+    runToEnd(request.send());
     EXPECT_FALSE(service<ServiceAuth>().isContainsToken());
     EXPECT_FALSE(service<ServicePayloads>().rootPayload().has_value());
     ASSERT_TRUE(waitFor([&] { return !alerts->shown.isEmpty(); }));

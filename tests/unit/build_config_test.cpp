@@ -11,17 +11,12 @@
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "support/design_test.h"
 #include "support/loopback_nam.h"
+#include "support/run_to_end.h"
 #include "support/tools/tools_storage.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-QCoro::Task<> run(QCoro::Task<> task, bool &done)
-{
-    co_await std::move(task);
-    done = true;
-}
 
 class BuildConfigTest : public DesignTest
 {
@@ -44,12 +39,6 @@ protected:
     {
         return QStringLiteral("%1://127.0.0.1:%2/config").arg(QLatin1String(scheme)).arg(port);
     }
-    void await(QCoro::Task<> task)
-    {
-        bool done = false;
-        auto runner = run(std::move(task), done);
-        ASSERT_TRUE(waitFor([&] { return done; }));
-    }
 
     std::shared_ptr<LoopbackNam> nam;
     QHttpServer server;
@@ -63,7 +52,7 @@ protected:
 TEST_F(BuildConfigTest, PackagedFileDrivesTheDesign)
 {
     writeAsset(AppAssets::buildConfig, R"({"general_config": {"config": {"preset": "modern"}}})");
-    await(builds().init());
+    runToEnd(builds().init());
     EXPECT_TRUE(service<ServiceOrvelDesign>().isModern());
     EXPECT_TRUE(builds().getBuildConfig().textsModel.empty());
     EXPECT_TRUE(logged(QStringLiteral("[ServiceOrvelBuildConfig.init] релизный режим")));
@@ -88,13 +77,10 @@ TEST_F(BuildConfigTest, MissingOrBrokenFileLeavesAnEmptyConfiguration)
                                       QByteArray("[1, 2]"), QByteArray("{not json")}) {
         if (!content.isNull())
             writeAsset(AppAssets::buildConfig, content);
-        bool loaded = true;
-        auto check = [&]() -> QCoro::Task<> { loaded = co_await builds().initFromFile(); };
-        await(check());
-        EXPECT_FALSE(loaded) << content.toStdString();
+        EXPECT_FALSE(runToEnd(builds().initFromFile())) << content.toStdString();
     }
     EXPECT_TRUE(logged(QStringLiteral("[ServiceOrvelBuildConfig.initFromFile] Ошибка")));
-    await(builds().init());
+    runToEnd(builds().init());
     EXPECT_EQ(builds().getBuildConfig(), BuildConfig());
     EXPECT_TRUE(service<ServiceOrvelDesign>().isBasic());
 }
@@ -104,7 +90,7 @@ TEST_F(BuildConfigTest, CredentialKeysAreMaskedInTheFileLogLine)
     writeAsset(AppAssets::buildConfig, R"({"general_config": {
         "intercom_ios_api_key": "ios-secret", "intercom_android_api_key": "android-secret",
         "config": {"app_metrica_key": "metrica-secret", "maps": {"api_key": "map-secret"}}}})");
-    await(builds().init());
+    runToEnd(builds().init());
     ASSERT_TRUE(logged(QStringLiteral("текст файла[")));
     for (const QString &line : loggedMessages())
         EXPECT_FALSE(line.contains(QStringLiteral("-secret"))) << line.toStdString();
@@ -145,11 +131,8 @@ TEST_F(BuildConfigTest, BackendConfigWithoutGeneralPartGivesDefaults)
 TEST_F(BuildConfigTest, FetchUpgradesToHttpsAndSendsTheSecret)
 {
     responseBody = R"({"general_config": {"config": {"preset": "classic"}}})";
-    BuildConfig fetched;
-    auto fetch = [&]() -> QCoro::Task<> {
-        fetched = co_await builds().fetchFromBackEnd(QStringLiteral("Api-Key s3cr3t"), url());
-    };
-    await(fetch());
+    const BuildConfig fetched =
+        runToEnd(builds().fetchFromBackEnd(QStringLiteral("Api-Key s3cr3t"), url()));
     ASSERT_EQ(nam->requests.size(), 1);
     EXPECT_EQ(nam->requests[0].url().toString(), url("https"));
     EXPECT_EQ(nam->requests[0].rawHeader("Authorization"), QByteArray("Api-Key s3cr3t"));
@@ -163,7 +146,7 @@ TEST_F(BuildConfigTest, DebugPathFallsBackToTheTestConfiguration)
     status = QHttpServerResponder::StatusCode::InternalServerError;
     builds().setDebugSource(url(), QStringLiteral("Api-Key x"));
     builds().setUseBackEndConfig(true);
-    await(builds().init());
+    runToEnd(builds().init());
     EXPECT_EQ(builds().getBuildConfig(), builds().debugConfig());
     EXPECT_TRUE(logged(QStringLiteral(
         "[ServiceOrvelBuildConfig.initDev] Ошибка загрузки, подстановка тестового конфига (in "
@@ -182,12 +165,12 @@ TEST_F(BuildConfigTest, AFontFailureReplacesAnAlreadySetBackendConfiguration)
     responseBody = R"({"general_config": {"config": {"preset": "modern"}}})";
     builds().setDebugSource(url(), QStringLiteral("Api-Key x"));
     builds().setUseBackEndConfig(true);
-    await(builds().init());
+    runToEnd(builds().init());
     EXPECT_EQ(builds().getBuildConfig(), builds().debugConfig());
     EXPECT_TRUE(logged(QStringLiteral("(in setupFonts)")));
 
     responseBody = R"({"general_config": {"config": {"preset": "modern"}}, "brands": []})";
-    await(builds().init());
+    runToEnd(builds().init());
     EXPECT_TRUE(service<ServiceOrvelDesign>().isModern());
     EXPECT_TRUE(logged(QStringLiteral("[ServiceOrvelBuildConfig._initFromBackEnd] завершен")));
 }
@@ -204,8 +187,8 @@ TEST_F(BuildConfigTest, DebugSourceStartsFromDeploymentSettings)
 
 TEST_F(BuildConfigTest, RememberedSecretGoesToTheCredentialStoreOnly)
 {
-    await(builds().rememberDebugSource(QStringLiteral("https://cfg.test/x/"),
-                                       QStringLiteral("Api-Key typed-secret")));
+    runToEnd(builds().rememberDebugSource(QStringLiteral("https://cfg.test/x/"),
+                                          QStringLiteral("Api-Key typed-secret")));
     EXPECT_EQ(builds().storedDebugUrl(), QStringLiteral("https://cfg.test/x/"));
     EXPECT_EQ(credentials->secrets.value(ServiceOrvelBuildConfig::keyDebugSecret),
               QStringLiteral("Api-Key typed-secret"));
@@ -214,7 +197,7 @@ TEST_F(BuildConfigTest, RememberedSecretGoesToTheCredentialStoreOnly)
     for (const QString &line : loggedMessages())
         EXPECT_FALSE(line.contains(QStringLiteral("typed-secret")));
 
-    await(builds().forgetDebugSource());
+    runToEnd(builds().forgetDebugSource());
     EXPECT_TRUE(builds().storedDebugUrl().isEmpty());
     EXPECT_TRUE(credentials->secrets.isEmpty());
 }

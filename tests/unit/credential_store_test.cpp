@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/run_to_end.h"
 #include "support/test_registry.h"
 #include "support/tools/tools_credential_store.h"
 
@@ -27,14 +28,15 @@ protected:
     QList<QPair<const char *, QByteArray>> saved;
 };
 
-QCoro::Task<> scenario(ToolsCredentialStore &store, std::optional<QString> &afterWrite,
-                       std::optional<QString> &afterRemove, bool &done)
+// What the store reads after a write and after a removal of the same key.
+QCoro::Task<std::pair<std::optional<QString>, std::optional<QString>>>
+scenario(ToolsCredentialStore *store)
 {
-    co_await store.write(QStringLiteral("key"), QStringLiteral("secret-value"));
-    afterWrite = co_await store.read(QStringLiteral("key"));
-    co_await store.remove(QStringLiteral("key"));
-    afterRemove = co_await store.read(QStringLiteral("key"));
-    done = true;
+    co_await store->write(QStringLiteral("key"), QStringLiteral("secret-value"));
+    std::optional<QString> afterWrite = co_await store->read(QStringLiteral("key"));
+    co_await store->remove(QStringLiteral("key"));
+    std::optional<QString> afterRemove = co_await store->read(QStringLiteral("key"));
+    co_return std::make_pair(std::move(afterWrite), std::move(afterRemove));
 }
 
 } // namespace
@@ -42,10 +44,7 @@ QCoro::Task<> scenario(ToolsCredentialStore &store, std::optional<QString> &afte
 TEST_F(NoSecretServiceTest, SecretsStayInMemoryAndOutOfTheLog)
 {
     ToolsCredentialStore store(QStringLiteral("guest-screen-tests"));
-    std::optional<QString> afterWrite, afterRemove;
-    bool done = false;
-    auto task = scenario(store, afterWrite, afterRemove, done);
-    ASSERT_TRUE(waitFor([&] { return done; }));
+    const auto [afterWrite, afterRemove] = runToEnd(scenario(&store));
     EXPECT_TRUE(store.isFallbackActive());
     EXPECT_EQ(afterWrite, QStringLiteral("secret-value"));
     EXPECT_FALSE(afterRemove);

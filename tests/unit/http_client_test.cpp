@@ -5,11 +5,12 @@
 #include "support/libs/rest/compact_log_interceptor.h"
 #include "support/libs/rest/http_client_builder.h"
 #include "support/loopback_http_server.h"
+#include "support/run_to_end.h"
 #include "support/test_registry.h"
 
 namespace {
 
-// Runs a coroutine to its end on the event loop and hands back its result or failure.
+// What a call ended with: its answer or its failure.
 template <class T>
 struct Outcome
 {
@@ -38,19 +39,15 @@ protected:
     }
     void TearDown() override { CompactLogInterceptor::setSlowRequests({}, {}); }
 
+    // Sends the request to its end on the event loop.
     Outcome<HttpResponse> run(HttpClient &client, HttpRequestOptions request)
     {
         Outcome<HttpResponse> outcome;
-        bool done = false;
-        [&]() -> QCoro::Task<> {
-            try {
-                outcome.value = co_await client.send(request);
-            } catch (const HttpFailure &f) {
-                outcome.failure = f;
-            }
-            done = true;
-        }();
-        EXPECT_TRUE(waitFor([&] { return done; }, std::chrono::seconds(10)));
+        try {
+            outcome.value = runToEnd(client.send(std::move(request)));
+        } catch (const HttpFailure &f) {
+            outcome.failure = f;
+        }
         return outcome;
     }
 

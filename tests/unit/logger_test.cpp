@@ -12,6 +12,7 @@
 #include "support/libs/logger/logger.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/logger/support_printer.h"
+#include "support/run_to_end.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -41,16 +42,6 @@ QStringList fileLines(const QString &path)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
-}
-
-void runToCompletion(QCoro::Task<> task)
-{
-    bool done = false;
-    [](QCoro::Task<> t, bool &flag) -> QCoro::Task<> {
-        co_await std::move(t);
-        flag = true;
-    }(std::move(task), done);
-    ASSERT_TRUE(waitFor([&] { return done; }));
 }
 
 class LoggerTest : public RegistryTest
@@ -216,7 +207,7 @@ TEST_F(LoggerTest, UpdateLoggerReplaysTheCacheIntoTheFileAndKeepsAdditionalOutpu
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QFile::remove(documents + "/app_logs.txt");
 
-    runToCompletion(updateLogger(true, std::chrono::milliseconds(0)));
+    runToEnd(updateLogger(true, std::chrono::milliseconds(0)));
 
     const QStringList lines = fileLines(documents + "/app_logs.txt");
     ASSERT_EQ(lines.size(), 1);
@@ -235,7 +226,7 @@ TEST_F(LoggerTest, UpdateLoggerInTheWantedStateChangesNothing)
 {
     logI("kept");
     LimitedConsoleOutput *before = &service<LimitedConsoleOutput>();
-    runToCompletion(updateLogger(false, std::chrono::milliseconds(0)));
+    runToEnd(updateLogger(false, std::chrono::milliseconds(0)));
     EXPECT_EQ(&service<LimitedConsoleOutput>(), before);
     EXPECT_FALSE(registry->isRegistered<LimitedFileOutput>());
 }

@@ -4,6 +4,7 @@
 
 #include "app/libs/orvel_core/tools/orvel_tools.h"
 #include "support/loopback_http_server.h"
+#include "support/run_to_end.h"
 #include "support/test_registry.h"
 #include "support/utils/app_builder_exception.h"
 
@@ -28,16 +29,11 @@ protected:
     {
         std::optional<QByteArray> bytes;
         std::optional<AppBuilderException> error;
-        bool done = false;
-        [&]() -> QCoro::Task<> {
-            try {
-                bytes = co_await OrvelTools::loadFile(base, link);
-            } catch (const AppBuilderException &e) {
-                error = e;
-            }
-            done = true;
-        }();
-        EXPECT_TRUE(waitFor([&] { return done; }));
+        try {
+            bytes = runToEnd(OrvelTools::loadFile(base, link));
+        } catch (const AppBuilderException &e) {
+            error = e;
+        }
         return {bytes, error};
     }
 

@@ -2,6 +2,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include "support/libs/rest/request_base.h"
+#include "support/run_to_end.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -24,13 +25,9 @@ RequestExceptionMapper mapper()
     return RequestExceptionMapper([] { return QStringLiteral("Что-то пошло не так"); });
 }
 
-template <class T>
-ResponseDetails<T> sendToEnd(RequestBase<T> &request)
+QCoro::Task<int> answerNow(int value)
 {
-    std::optional<ResponseDetails<T>> details;
-    [&]() -> QCoro::Task<> { details = co_await request.send(); }();
-    EXPECT_TRUE(waitFor([&] { return details.has_value(); }));
-    return *details;
+    co_return value;
 }
 
 class RequestBaseTest : public RegistryTest
@@ -63,7 +60,7 @@ protected:
 TEST_F(RequestBaseTest, SuccessRunsResponseThenFinish)
 {
     auto request = recorded([]() -> QCoro::Task<int> { co_return 7; });
-    const auto details = sendToEnd(*request);
+    const auto details = runToEnd(request->send());
     EXPECT_FALSE(details.isError);
     EXPECT_EQ(details.response, 7);
     EXPECT_EQ(calls, (QStringList{"response 7", "finish"}));
@@ -75,7 +72,7 @@ TEST_F(RequestBaseTest, SpecificStatusExecutorWinsOverTheDefault)
         throw badResponse(404, R"({"detail":"Код не найден"})");
         co_return 0;
     });
-    const auto details = sendToEnd(*request);
+    const auto details = runToEnd(request->send());
     ASSERT_TRUE(details.apiError.has_value());
     EXPECT_EQ(calls, (QStringList{"404 Код не найден", "finish error", "finish"}));
 }
@@ -86,7 +83,7 @@ TEST_F(RequestBaseTest, OtherStatusesReachTheDefaultApiHandler)
         throw badResponse(500, R"({"error":"  ","detail":"db down"})");
         co_return 0;
     });
-    sendToEnd(*request);
+    runToEnd(request->send());
     EXPECT_EQ(calls, (QStringList{"api 500 db down", "finish error", "finish"}));
 }
 
@@ -96,7 +93,7 @@ TEST_F(RequestBaseTest, FailureWithoutAnswerIsANetworkError)
         throw HttpFailure(HttpFailure::Type::Timeout, {}, "Operation canceled");
         co_return 0;
     });
-    const auto details = sendToEnd(*request);
+    const auto details = runToEnd(request->send());
     ASSERT_TRUE(details.networkError.has_value());
     EXPECT_EQ(calls, (QStringList{"network HttpFailure: timeout: Operation canceled",
                                   "finish error", "finish"}));
@@ -108,7 +105,7 @@ TEST_F(RequestBaseTest, DecodingFailureIsANetworkErrorToo)
         throw std::runtime_error("not a JSON object");
         co_return 0;
     });
-    EXPECT_TRUE(sendToEnd(*request).networkError.has_value());
+    EXPECT_TRUE(runToEnd(request->send()).networkError.has_value());
 }
 
 TEST_F(RequestBaseTest, ApiErrorNobodyAcceptsFallsToTheUnhandledExecutors)
@@ -124,7 +121,7 @@ TEST_F(RequestBaseTest, ApiErrorNobodyAcceptsFallsToTheUnhandledExecutors)
         if (auto api = e.as<RequestException>())
             status = api->response().statusCode;
     });
-    sendToEnd(request);
+    runToEnd(request.send());
     EXPECT_EQ(status, 500);
 }
 
@@ -137,7 +134,7 @@ TEST_F(RequestBaseTest, CancelledRequestReturnsWasSkipAndRunsNoCallback)
     request->withProgressDialog();
     service<ToolsProgressIndicator>().setHostReady(true);
     QTimer::singleShot(10, [] { service<ToolsProgressIndicator>().cancel(); });
-    const auto details = sendToEnd(*request);
+    const auto details = runToEnd(request->send());
     EXPECT_TRUE(details.isError);
     ASSERT_TRUE(details.otherError.has_value());
     EXPECT_EQ(details.otherError->text, "Was Skip");
@@ -150,13 +147,13 @@ TEST_F(RequestBaseTest, ProgressShowsWhileTheCallRunsAndHidesAfter)
     service<ToolsProgressIndicator>().setHostReady(true);
     bool shownDuringCall = false;
     RequestBase<int> request(
-        [&]() -> QCoro::Task<int> {
+        [&shownDuringCall] {
             shownDuringCall = service<ToolsProgressIndicator>().isShown();
-            co_return 1;
+            return answerNow(1);
         },
         mapper());
     request.withProgressDialog();
-    sendToEnd(request);
+    runToEnd(request.send());
     EXPECT_TRUE(shownDuringCall);
     EXPECT_TRUE(waitFor([] { return !service<ToolsProgressIndicator>().isShown(); }));
 }

@@ -9,6 +9,15 @@
 
 namespace {
 
+// A platform lookup that answers `name`, after `delay` when one is given.
+QCoro::Task<std::optional<QString>> answerAfter(std::chrono::milliseconds delay,
+                                                std::optional<QString> name)
+{
+    if (delay.count() > 0)
+        co_await QCoro::sleepFor(delay);
+    co_return name;
+}
+
 class ServiceDeviceTest : public RegistryTest
 {
 protected:
@@ -30,9 +39,9 @@ protected:
 TEST_F(ServiceDeviceTest, StoredNameIsUsedWithoutLookup)
 {
     int lookups = 0;
-    useLookup([&]() -> QCoro::Task<std::optional<QString>> {
+    useLookup([&lookups] {
         ++lookups;
-        co_return QStringLiteral("platform");
+        return answerAfter(std::chrono::milliseconds(0), QStringLiteral("platform"));
     });
     service<ToolsStorage>().putString(ServiceDevice::keyDeviceName, QStringLiteral("Касса-экран"));
     service<ServiceDevice>().init();
@@ -59,10 +68,9 @@ TEST_F(ServiceDeviceTest, DesktopLookupGivesAnEmptyName)
 TEST_F(ServiceDeviceTest, ConcurrentCallersShareOneLookupAndLaterOnesUseItsResult)
 {
     int lookups = 0;
-    useLookup([&]() -> QCoro::Task<std::optional<QString>> {
+    useLookup([&lookups] {
         ++lookups;
-        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-        co_return QStringLiteral("screen-1");
+        return answerAfter(std::chrono::milliseconds(20), QStringLiteral("screen-1"));
     });
     service<ServiceDevice>().init();
     std::optional<QString> first, second, third;
@@ -80,10 +88,7 @@ TEST_F(ServiceDeviceTest, ConcurrentCallersShareOneLookupAndLaterOnesUseItsResul
 
 TEST_F(ServiceDeviceTest, AbsentPlatformNameIsEmpty)
 {
-    useLookup([]() -> QCoro::Task<std::optional<QString>> {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-        co_return std::nullopt;
-    });
+    useLookup([] { return answerAfter(std::chrono::milliseconds(1), std::nullopt); });
     std::optional<QString> name;
     fetchInto(name);
     EXPECT_TRUE(waitFor([&] { return name.has_value(); }));

@@ -7,6 +7,7 @@
 #include "app/libs/orvel_core/tools/orvel_tools.h"
 #include "app/tools/tools_links.h"
 #include "support/json/json_serializable_model.h"
+#include "support/run_to_end.h"
 #include "support/test_registry.h"
 #include "support/tools/tools_event_bus.h"
 #include "support/tools/tools_mapper.h"
@@ -169,12 +170,7 @@ TEST_F(ProgressIndicatorTest, OverlappingRequestsShareOneOverlayUntilTheLastHide
 TEST_F(ProgressIndicatorTest, HideOfUnknownKeyChangesNothing)
 {
     indicator.show();
-    bool done = false;
-    [](ToolsProgressIndicator &i, bool &flag) -> QCoro::Task<> {
-        co_await i.hide(9999);
-        flag = true;
-    }(indicator, done);
-    ASSERT_TRUE(waitFor([&] { return done; }));
+    runToEnd(indicator.hide(9999));
     EXPECT_TRUE(indicator.isShown());
     EXPECT_EQ(indicator.requests().size(), 1u);
 }

@@ -8,6 +8,7 @@
 #include "app/libs/orvel_core/translate/translate.h"
 #include "support/design_test.h"
 #include "support/libs/translator/translator_service.h"
+#include "support/run_to_end.h"
 
 namespace {
 
@@ -19,13 +20,10 @@ protected:
     void initTranslate(const QByteArray &file)
     {
         writeAsset(AppAssets::translate, file);
-        bool done = false;
-        auto run = [&]() -> QCoro::Task<> {
-            co_await service<Translate>().init();
-            done = true;
-        };
-        auto task = run();
-        ASSERT_TRUE(done);
+        // The file is read at once: no event loop turn is needed.
+        QCoro::Task<> init = service<Translate>().init();
+        ASSERT_TRUE(init.isReady());
+        runToEnd(std::move(init));
     }
     void setTexts(const char *textsModel)
     {
@@ -107,16 +105,9 @@ TEST_F(TranslateTest, CapitalsUnlessTheDesignTurnsThemOff)
 
 TEST_F(TranslateTest, MissingTranslationFileFailsInit)
 {
-    bool failed = false;
-    auto run = [&]() -> QCoro::Task<> {
-        try {
-            co_await service<Translate>().init();
-        } catch (const std::exception &) {
-            failed = true;
-        }
-    };
-    auto task = run();
-    EXPECT_TRUE(failed);
+    QCoro::Task<> init = service<Translate>().init();
+    ASSERT_TRUE(init.isReady());
+    EXPECT_THROW(runToEnd(std::move(init)), std::exception);
 }
 
 TEST_F(TranslateTest, QmlTextsLookUpByKeyName)
