@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/services/service_pairing.h"
-#include "support/task_end.h"
+#include "support/run_to_end.h"
 #include "terminal_link_fixture.h"
 
 namespace {
@@ -24,11 +24,10 @@ protected:
     // Pairs with the fixture payload; fails the test when the pairing itself fails.
     void pair(ServicePairing::StillWanted isStillWanted = {})
     {
-        const TaskEnd<void> end =
-            awaitEnd(service<ServicePairing>().pair(
+        ASSERT_NO_THROW(
+            runToEnd(service<ServicePairing>().pair(
                          RootPayload::fromJson(fixtureJson("root_payload.json")), isStillWanted),
-                     10s);
-        ASSERT_TRUE(end.value) << end.error.value_or(QString()).toStdString();
+                     10s));
         ASSERT_TRUE(service<ServicePayloads>().rootPayload());
         ASSERT_EQ(backend->connects, 1);
         ASSERT_TRUE(service<ServiceRabbit>().isConsuming());

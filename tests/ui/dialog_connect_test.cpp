@@ -20,7 +20,7 @@
 #include "support/fixtures.h"
 #include "support/loopback_http_server.h"
 #include "support/recording_alert_presenter.h"
-#include "support/task_end.h"
+#include "support/run_to_end.h"
 #include "support/tools/navigator_key.h"
 #include "views/order/order_controller.h"
 #include "views/service/dialog_connect_controller.h"
@@ -80,10 +80,10 @@ protected:
             [url] { return std::make_shared<PayloadsRestClient>(url); });
     }
     // Types the code and runs the button's flow to its end.
-    static TaskEnd<void> submit(DialogConnectController &dialog, const QString &code)
+    static void submit(DialogConnectController &dialog, const QString &code)
     {
         dialog.setCode(code);
-        return awaitEnd(dialog.handleCode(code));
+        runToEnd(dialog.handleCode(code));
     }
 
     std::shared_ptr<RecordingAlertPresenter> alerts = std::make_shared<RecordingAlertPresenter>();
@@ -107,8 +107,7 @@ TEST_F(DialogConnectTest, ConfirmedCodePairsTheScreen)
 {
     DialogConnectController dialog;
     QSignalSpy closed(&dialog, &DialogConnectController::closed);
-    const TaskEnd<void> end = submit(dialog, QStringLiteral("4711"));
-    ASSERT_TRUE(end.value) << end.error.value_or(QString()).toStdString();
+    ASSERT_NO_THROW(submit(dialog, QStringLiteral("4711")));
 
     EXPECT_EQ(requestedCodes, QStringList{QStringLiteral("4711")});
     ASSERT_EQ(alerts->shown.size(), 2);
@@ -130,7 +129,7 @@ TEST_F(DialogConnectTest, DeclinedConfirmationStoresNothing)
     // A tap beside the alert answers the boolean true, which is not a yes.
     alerts->answer = QVariant(true);
     DialogConnectController dialog;
-    ASSERT_TRUE(submit(dialog, QStringLiteral("4711")).value);
+    ASSERT_NO_THROW(submit(dialog, QStringLiteral("4711")));
     EXPECT_EQ(alerts->shown.size(), 1);
     EXPECT_FALSE(service<ServicePayloads>().rootPayload().has_value());
     EXPECT_TRUE(pairing->paired.isEmpty());
@@ -141,10 +140,13 @@ TEST_F(DialogConnectTest, FailedConnectKeepsTheDialogOpenForAnotherTry)
 {
     pairing->connectFailure = QStringLiteral("connect refused");
     DialogConnectController dialog;
-    const TaskEnd<void> end = submit(dialog, QStringLiteral("4711"));
-
     // The failure leaves the flow for the launcher to log; nothing closes.
-    EXPECT_EQ(end.error, QStringLiteral("connect refused"));
+    try {
+        submit(dialog, QStringLiteral("4711"));
+        ADD_FAILURE() << "the refused connect did not end the flow";
+    } catch (const std::exception &error) {
+        EXPECT_STREQ(error.what(), "connect refused");
+    }
     EXPECT_EQ(pairing->paired.size(), 1);
     EXPECT_FALSE(dialog.isClosed());
     EXPECT_EQ(alerts->shown.size(), 1);
@@ -153,7 +155,7 @@ TEST_F(DialogConnectTest, FailedConnectKeepsTheDialogOpenForAnotherTry)
 TEST_F(DialogConnectTest, UnknownCodeIsMarkedUnderTheFieldUntilTheTextChanges)
 {
     DialogConnectController dialog;
-    ASSERT_TRUE(submit(dialog, QStringLiteral("0000")).value);
+    ASSERT_NO_THROW(submit(dialog, QStringLiteral("0000")));
 
     EXPECT_TRUE(dialog.isCodeError());
     EXPECT_TRUE(alerts->shown.empty());
@@ -169,7 +171,7 @@ TEST_F(DialogConnectTest, NetworkFailureShowsTheConnectionAlert)
     const QString closedUrl = QStringLiteral("http://127.0.0.1:1");
     usePayloadBackend(closedUrl);
     DialogConnectController dialog;
-    ASSERT_TRUE(submit(dialog, QStringLiteral("4711")).value);
+    ASSERT_NO_THROW(submit(dialog, QStringLiteral("4711")));
 
     ASSERT_EQ(alerts->shown.size(), 1);
     EXPECT_TRUE(alerts->shown[0].isError);
@@ -212,7 +214,7 @@ TEST_F(DialogConnectTest, ViewBindsFieldButtonAndWrongCodeText)
     EXPECT_TRUE(button->isEnabled());
     EXPECT_TRUE(requestedCodes.isEmpty());
 
-    ASSERT_TRUE(awaitEnd(dialog->handleCode(dialog->code())).value);
+    ASSERT_NO_THROW(runToEnd(dialog->handleCode(dialog->code())));
     EXPECT_EQ(field->property("errorText").toString(), QStringLiteral("Неверный код"));
 }
 
@@ -240,7 +242,7 @@ protected:
             AppContext::fromJson(fixtureJson("app_context.json")));
     }
 
-    static void unbind() { ASSERT_TRUE(awaitEnd(DialogStatus::onButtonTap()).value); }
+    static void unbind() { ASSERT_NO_THROW(runToEnd(DialogStatus::onButtonTap())); }
 
     std::shared_ptr<ViewAlertPresenter> overlay = std::make_shared<ViewAlertPresenter>();
 };
@@ -301,7 +303,7 @@ protected:
                              });
                          });
         QObject view;
-        ASSERT_TRUE(awaitEnd(OrderController::onTapSettings(&view)).value);
+        ASSERT_NO_THROW(runToEnd(OrderController::onTapSettings(&view)));
     }
 
     int pinDialogs = 0;

@@ -12,7 +12,7 @@
 #include "support/fixtures.h"
 #include "support/json/json_parser.h"
 #include "support/recording_alert_presenter.h"
-#include "support/task_end.h"
+#include "support/run_to_end.h"
 
 namespace {
 
@@ -111,11 +111,11 @@ TEST_P(ServicePairingLookupTest, ResolvesTheCodeAfterMakingSureOfAToken)
         holdToken();
     tokenStatus = c.tokenStatus;
 
-    const TaskEnd<ServicePairing::Lookup> end = awaitEnd(service<ServicePairing>().lookUp(c.code));
-    ASSERT_TRUE(end.value) << end.error.value_or(QString()).toStdString();
+    ServicePairing::Lookup lookup;
+    ASSERT_NO_THROW(lookup = runToEnd(service<ServicePairing>().lookUp(c.code)));
 
-    EXPECT_EQ(end.value->outcome, c.outcome);
-    EXPECT_EQ(end.value->payload.has_value(), c.outcome == Outcome::found);
+    EXPECT_EQ(lookup.outcome, c.outcome);
+    EXPECT_EQ(lookup.payload.has_value(), c.outcome == Outcome::found);
     EXPECT_EQ(tokenRequests, c.tokenRequests);
     EXPECT_EQ(requestedCodes.size(), c.payloadRequests);
     EXPECT_EQ(logged(QStringLiteral("Failed get new token")), c.tokenStatus != 200);
@@ -153,20 +153,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ServicePairingTest, FoundPayloadIsTheBackendsAndWasAskedForWithTheFreshToken)
 {
-    const TaskEnd<ServicePairing::Lookup> end =
-        awaitEnd(service<ServicePairing>().lookUp(kKnownCode));
-    ASSERT_TRUE(end.value && end.value->payload);
-    EXPECT_EQ(end.value->payload->payload().terminalInfo().restaurant().name(),
+    ServicePairing::Lookup lookup;
+    ASSERT_NO_THROW(lookup = runToEnd(service<ServicePairing>().lookUp(kKnownCode)));
+    ASSERT_TRUE(lookup.payload);
+    EXPECT_EQ(lookup.payload->payload().terminalInfo().restaurant().name(),
               QStringLiteral("Пельменная"));
     EXPECT_EQ(payloadAuthorization, QList<QByteArray>{"Bearer fresh"});
 }
 
 TEST_F(ServicePairingTest, DialogClosedWhileTheTokenWasFetchedEndsTheLookupQuietly)
 {
-    const TaskEnd<ServicePairing::Lookup> end =
-        awaitEnd(service<ServicePairing>().lookUp(kKnownCode, [] { return false; }));
-    ASSERT_TRUE(end.value);
-    EXPECT_EQ(end.value->outcome, Outcome::failed);
+    ServicePairing::Lookup lookup;
+    ASSERT_NO_THROW(
+        lookup = runToEnd(service<ServicePairing>().lookUp(kKnownCode, [] { return false; })));
+    EXPECT_EQ(lookup.outcome, Outcome::failed);
     EXPECT_EQ(tokenRequests, 1);
     EXPECT_TRUE(requestedCodes.isEmpty());
     EXPECT_TRUE(alerts->shown.isEmpty());
@@ -175,9 +175,8 @@ TEST_F(ServicePairingTest, DialogClosedWhileTheTokenWasFetchedEndsTheLookupQuiet
 TEST_F(ServicePairingTest, RefusedConnectIsShownAndThrownWithThePayloadStoredAndNoWatch)
 {
     holdToken();
-    const TaskEnd<void> end = awaitEnd(service<ServicePairing>().pair(payload()));
+    ASSERT_ANY_THROW(runToEnd(service<ServicePairing>().pair(payload())));
 
-    ASSERT_TRUE(end.error);
     // The connect already reported the paired restaurant: the payload was stored before it.
     ASSERT_EQ(connectBodies.size(), 1);
     EXPECT_TRUE(connectBodies.constFirst().contains("Пельменная"));
