@@ -83,6 +83,8 @@ int main(int argc, char **argv)
     r.registerLazySingleton<ServiceOrvelBuildConfig>(
         [] { return std::make_shared<ServiceOrvelBuildConfig>(); });
     r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
+    r.registerLazySingleton<TokenSource>(
+        [] { return Registry::current().getShared<ServiceAuth>(); });
     r.registerLazySingleton<TerminalsRestClient>(
         [url = backend.url()] { return std::make_shared<TerminalsRestClient>(url); });
     r.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });

@@ -46,6 +46,8 @@ protected:
         r.registerLazySingleton<ServiceOrvelBuildConfig>(
             [] { return std::make_shared<ServiceOrvelBuildConfig>(); });
         r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
+        r.registerLazySingleton<TokenSource>(
+            [] { return Registry::current().getShared<ServiceAuth>(); });
         r.registerLazySingleton<ServiceDevice>([] {
             return std::make_shared<ServiceDevice>(
                 []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("POS-1"); });

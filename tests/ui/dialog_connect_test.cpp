@@ -57,6 +57,8 @@ protected:
         r.registerSingleton<AlertPresenter>(alerts);
         r.registerSingleton<TerminalPairing>(pairing);
         r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
+        r.registerLazySingleton<TokenSource>(
+            [] { return Registry::current().getShared<ServiceAuth>(); });
         r.registerLazySingleton<ServicePayloads>(
             [] { return std::make_shared<ServicePayloads>(); });
         service<ServiceAuth>().setAuthData(
