@@ -175,7 +175,9 @@ QCoro::Task<> ServiceTerminalConnection::onWatchTimerFire()
         if (subscribedAt && *subscribedAt >= threshold) {
             logI(QStringLiteral("TerminalConnection: subscribe актуален, пропуск"));
         } else {
-            co_await terminals.sendSubscribe(false, QStringLiteral("watch"), false, false);
+            co_await terminals.sendSubscribe({.source = QStringLiteral("watch"),
+                                              .restartWatchOnSuccess = false,
+                                              .isShowDefaultErrors = false});
         }
     } catch (...) {
         failure = std::current_exception();
@@ -300,7 +302,7 @@ QCoro::Task<> ServiceTerminalConnection::fullReconnect(TerminalReconnectReason r
     if (!self)
         co_return;
     try {
-        co_await service<ServiceTerminals>().sendConnect(false, false);
+        co_await service<ServiceTerminals>().sendConnect({.isShowDefaultErrors = false});
     } catch (const std::exception &e) {
         if (!self)
             co_return;
@@ -322,7 +324,8 @@ QCoro::Task<> ServiceTerminalConnection::fullReconnect(TerminalReconnectReason r
         co_return;
     }
     try {
-        co_await service<ServiceTerminals>().sendSubscribe(false, label, false, false);
+        co_await service<ServiceTerminals>().sendSubscribe(
+            {.source = label, .restartWatchOnSuccess = false, .isShowDefaultErrors = false});
     } catch (const std::exception &e) {
         if (!self)
             co_return;

@@ -12,6 +12,8 @@
 #include "app/models/connect/connect_response.h"
 #include "app/models/connect/terminal_config_data.h"
 #include "app/models/tasks/task_response.h"
+#include "connect_options.h"
+#include "subscribe_options.h"
 #include "support/registry/registry.h"
 #include "terminals_task_helpers.h"
 
@@ -20,8 +22,6 @@
 class ServiceTerminals : public Disposable
 {
 public:
-    static inline const QString kSourceManual = QStringLiteral("ручной");
-
     explicit ServiceTerminals(
         std::chrono::milliseconds taskPollInterval = TerminalsTaskHelpers::kPollInterval);
 
@@ -34,14 +34,10 @@ public:
 
     // Registers the screen with the terminal backend and starts the broker listener from the
     // answer.
-    QCoro::Task<ConnectResponse> sendConnect(bool withProgressDialog = false,
-                                             bool isShowDefaultErrors = true);
+    QCoro::Task<ConnectResponse> sendConnect(ConnectOptions options = {});
     // Asks the POS terminal's plugin for its context and every later change. Completes without
     // a value when the screen is not paired.
-    QCoro::Task<std::optional<TaskResponse>> sendSubscribe(bool withProgressDialog = false,
-                                                           QString source = kSourceManual,
-                                                           bool restartWatchOnSuccess = true,
-                                                           bool isShowDefaultErrors = true);
+    QCoro::Task<std::optional<TaskResponse>> sendSubscribe(SubscribeOptions options = {});
 
     void setData(std::optional<ConnectResponse> connectResponse);
     // A configuration pushed over the broker; kept in memory until the next connect.
@@ -60,8 +56,8 @@ public:
 
 private:
     QCoro::Task<QList<Attribute>> connectAttributes();
-    QCoro::Task<TaskResponse> settleSubscribe(TaskResponse task, QString source,
-                                              bool restartWatchOnSuccess, qint64 startedMs);
+    QCoro::Task<TaskResponse> settleSubscribe(TaskResponse task, SubscribeOptions options,
+                                              qint64 startedMs);
     // The answer's JSON with the broker password emptied: what may be stored and logged.
     static QString withoutPasswordText(const ConnectResponse &response);
 

@@ -47,8 +47,7 @@ QCoro::Task<QList<Attribute>> ServiceTerminals::connectAttributes()
     co_return attributes;
 }
 
-QCoro::Task<ConnectResponse> ServiceTerminals::sendConnect(bool withProgressDialog,
-                                                           bool isShowDefaultErrors)
+QCoro::Task<ConnectResponse> ServiceTerminals::sendConnect(ConnectOptions options)
 {
     const ConnectData data(co_await connectAttributes());
     const QString terminalId = m_terminalId;
@@ -57,8 +56,8 @@ QCoro::Task<ConnectResponse> ServiceTerminals::sendConnect(bool withProgressDial
         [data, terminalId, componentKey]() -> QCoro::Task<ConnectResponse> {
             return service<TerminalsRestClient>().sendConnect(componentKey, data, terminalId);
         },
-        true, isShowDefaultErrors);
-    if (withProgressDialog)
+        true, options.isShowDefaultErrors);
+    if (options.withProgressDialog)
         request.withProgressDialog();
     const ResponseDetails<ConnectResponse> details = co_await request.send();
     if (!details.response)
@@ -70,11 +69,9 @@ QCoro::Task<ConnectResponse> ServiceTerminals::sendConnect(bool withProgressDial
     co_return *details.response;
 }
 
-QCoro::Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(bool withProgressDialog,
-                                                                         QString source,
-                                                                         bool restartWatchOnSuccess,
-                                                                         bool isShowDefaultErrors)
+QCoro::Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(SubscribeOptions options)
 {
+    const QString &source = options.source;
     const QString deviceName = co_await service<ServiceDevice>().getDeviceName();
     const std::optional<RootPayload> &root = service<ServicePayloads>().rootPayload();
     if (!root) {
@@ -97,8 +94,8 @@ QCoro::Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(bool wi
             return service<TerminalsRestClient>().sendTask(connection.componentName(), data,
                                                            connection.terminalId());
         },
-        true, isShowDefaultErrors);
-    if (withProgressDialog)
+        true, options.isShowDefaultErrors);
+    if (options.withProgressDialog)
         request.withProgressDialog();
     const ResponseDetails<TaskResponse> details = co_await request.send();
     if (!details.response) {
@@ -115,13 +112,13 @@ QCoro::Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(bool wi
              .arg(source, created.id())
              .arg(created.status())
              .arg(elapsed.elapsed()));
-    co_return co_await settleSubscribe(created, source, restartWatchOnSuccess, elapsed.elapsed());
+    co_return co_await settleSubscribe(created, options, elapsed.elapsed());
 }
 
-QCoro::Task<TaskResponse> ServiceTerminals::settleSubscribe(TaskResponse created, QString source,
-                                                            bool restartWatchOnSuccess,
-                                                            qint64 startedMs)
+QCoro::Task<TaskResponse>
+ServiceTerminals::settleSubscribe(TaskResponse created, SubscribeOptions options, qint64 startedMs)
 {
+    const QString &source = options.source;
     QElapsedTimer elapsed;
     elapsed.start();
     const auto totalMs = [&] { return startedMs + elapsed.elapsed(); };
@@ -155,7 +152,7 @@ QCoro::Task<TaskResponse> ServiceTerminals::settleSubscribe(TaskResponse created
         }
         service<ServiceConnectionHealth>().markSubscribeSuccess(source);
         service<ServiceTerminalConnection>().notifySubscribeSucceeded();
-        if (restartWatchOnSuccess)
+        if (options.restartWatchOnSuccess)
             service<ServiceTerminalConnection>().startWatch();
         if (task.result()) {
             if (!task.result()->is_object())

@@ -8,7 +8,7 @@
 QCoro::Task<> ServiceTerminalsPairing::sendConnect()
 {
     // Failures reach the staff through the request frame's alert; the dialog stays open.
-    co_await service<ServiceTerminals>().sendConnect(true, true);
+    co_await service<ServiceTerminals>().sendConnect({.withProgressDialog = true});
     service<ServiceTerminalConnection>().startWatch();
 }
 
@@ -16,8 +16,7 @@ void ServiceTerminalsPairing::startSubscribe()
 {
     launch([]() -> QCoro::Task<> {
         try {
-            co_await service<ServiceTerminals>().sendSubscribe(true,
-                                                               ServiceTerminals::kSourceManual);
+            co_await service<ServiceTerminals>().sendSubscribe({.withProgressDialog = true});
         } catch (const std::exception &e) {
             logE(QStringLiteral("DialogConnect: subscribe не выполнен"), e);
         }
