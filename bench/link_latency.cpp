@@ -15,6 +15,7 @@
 #include <QUuid>
 
 #include "app/api/terminals_rest_client.h"
+#include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/models/events/event_app_context_changed.h"
@@ -89,7 +90,11 @@ int main(int argc, char **argv)
         [url = backend.url()] { return std::make_shared<TerminalsRestClient>(url); });
     r.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
     r.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
-    r.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
+    r.registerLazySingleton<ServiceTerminals>([] {
+        auto terminals = std::make_shared<ServiceTerminals>();
+        superviseTerminals(*terminals);
+        return terminals;
+    });
     r.registerLazySingleton<ServiceTerminalConnection>(
         [] { return std::make_shared<ServiceTerminalConnection>(); });
     r.registerLazySingleton<ServiceAppContext>(
@@ -97,8 +102,8 @@ int main(int argc, char **argv)
     r.registerLazySingleton<ServiceConnectionHealth>(
         [] { return std::make_shared<ServiceConnectionHealth>(); });
     r.registerLazySingleton<ServiceRabbit>([] {
-        auto rabbit = std::make_shared<ServiceRabbit>();
-        ServiceTerminalConnection::superviseListener(*rabbit);
+        auto rabbit = makeServiceRabbit();
+        superviseListener(*rabbit);
         return rabbit;
     });
     service<ServicePayloads>().setData(RootPayload::fromJson(JsonParser::parse(kPayload)));

@@ -65,7 +65,11 @@ void setupDI()
     r.registerLazySingleton<TokenSource>(
         [] { return Registry::current().getShared<ServiceAuth>(); });
     r.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
-    r.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
+    r.registerLazySingleton<ServiceTerminals>([] {
+        auto terminals = std::make_shared<ServiceTerminals>();
+        superviseTerminals(*terminals);
+        return terminals;
+    });
     r.registerLazySingleton<ServiceTerminalConnection>(
         [] { return std::make_shared<ServiceTerminalConnection>(); });
     r.registerLazySingleton<ServiceAppContext>(
@@ -74,8 +78,8 @@ void setupDI()
         [] { return std::make_shared<ServiceConnectionHealth>(); });
     r.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
     r.registerLazySingleton<ServiceRabbit>([] {
-        auto rabbit = std::make_shared<ServiceRabbit>();
-        ServiceTerminalConnection::superviseListener(*rabbit);
+        auto rabbit = makeServiceRabbit();
+        superviseListener(*rabbit);
         return rabbit;
     });
     r.registerLazySingleton<AuthRestClient>([] {
@@ -95,4 +99,38 @@ void setupDI()
     r.registerLazySingleton<ToolsMapperDecimal>(
         [] { return std::make_shared<ToolsMapperDecimal>(); });
     r.registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });
+}
+
+std::shared_ptr<ServiceRabbit> makeServiceRabbit(ServiceRabbitTimings timings)
+{
+    auto rabbit = std::make_shared<ServiceRabbit>(
+        [] { return service<ServiceTerminals>().terminalId(); }, timings);
+    ServiceRabbit *listener = rabbit.get();
+    QObject::connect(
+        listener, &ServiceRabbit::configUpdated, listener,
+        [](const TerminalConfigData &data) { service<ServiceTerminals>().updateConfig(data); });
+    QObject::connect(listener, &ServiceRabbit::contextApplied, listener,
+                     [] { service<ServiceTerminals>().updateSubscribedAt(); });
+    return rabbit;
+}
+
+void superviseListener(ServiceRabbit &rabbit)
+{
+    QObject::connect(&rabbit, &ServiceRabbit::linkLost, &rabbit,
+                     [](TerminalReconnectReason reason) {
+                         service<ServiceTerminalConnection>().onRabbitLost(reason);
+                     });
+    QObject::connect(&rabbit, &ServiceRabbit::pingReceived, &rabbit, [](const QString &taskId) {
+        service<ServiceTerminalConnection>().onPingReceivedViaRabbit(taskId);
+    });
+}
+
+void superviseTerminals(ServiceTerminals &terminals)
+{
+    QObject::connect(&terminals, &ServiceTerminals::cleared, &terminals,
+                     [] { service<ServiceTerminalConnection>().reset(); });
+    QObject::connect(
+        &terminals, &ServiceTerminals::subscribeSucceeded, &terminals, [](bool restartWatch) {
+            service<ServiceTerminalConnection>().notifySubscribeSucceeded(restartWatch);
+        });
 }

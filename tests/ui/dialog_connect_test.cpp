@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/api/payloads_rest_client.h"
+#include "app/di.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
@@ -228,8 +229,11 @@ protected:
     {
         DialogConnectTest::SetUp();
         Registry &r = *registry;
-        r.registerLazySingleton<ServiceTerminals>(
-            [] { return std::make_shared<ServiceTerminals>(); });
+        r.registerLazySingleton<ServiceTerminals>([] {
+            auto terminals = std::make_shared<ServiceTerminals>();
+            superviseTerminals(*terminals);
+            return terminals;
+        });
         r.registerLazySingleton<ServiceTerminalConnection>(
             [] { return std::make_shared<ServiceTerminalConnection>(); });
         r.registerLazySingleton<ServiceAppContext>(

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -19,8 +20,10 @@
 
 // The screen's registration on the terminal backend: its own terminal id, kept forever, and
 // the answer of the last connect. The broker password of that answer lives in memory only.
-class ServiceTerminals : public Disposable
+class ServiceTerminals : public QObject, public Disposable
 {
+    Q_OBJECT
+
 public:
     explicit ServiceTerminals(
         std::chrono::milliseconds taskPollInterval = TerminalsTaskHelpers::kPollInterval);
@@ -53,6 +56,12 @@ public:
     const QString &terminalId() const { return m_terminalId; }
     const std::optional<ConnectResponse> &connectData() const { return m_connectData; }
     const std::optional<QDateTime> &subscribedAt() const { return m_subscribedAt; }
+
+Q_SIGNALS:
+    // The pairing is gone: the link supervision starts afresh.
+    void cleared();
+    // A subscribe task completed; `restartWatch` when its caller wants the link watch restarted.
+    void subscribeSucceeded(bool restartWatch);
 
 private:
     QCoro::Task<QList<Attribute>> connectAttributes();
