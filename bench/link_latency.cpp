@@ -16,6 +16,7 @@
 
 #include "app/api/terminals_rest_client.h"
 #include "app/app_translates.h"
+#include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/models/events/event_app_context_changed.h"
@@ -85,11 +86,17 @@ int main(int argc, char **argv)
     r.registerLazySingleton<ServiceOrvelBuildConfig>(
         [] { return std::make_shared<ServiceOrvelBuildConfig>(); });
     r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
+    r.registerLazySingleton<TokenSource>(
+        [] { return Registry::current().getShared<ServiceAuth>(); });
     r.registerLazySingleton<TerminalsRestClient>(
         [url = backend.url()] { return std::make_shared<TerminalsRestClient>(url); });
     r.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
     r.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
-    r.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
+    r.registerLazySingleton<ServiceTerminals>([] {
+        auto terminals = std::make_shared<ServiceTerminals>();
+        superviseTerminals(*terminals);
+        return terminals;
+    });
     r.registerLazySingleton<ServiceTerminalConnection>(
         [] { return std::make_shared<ServiceTerminalConnection>(); });
     r.registerLazySingleton<ServiceAppContext>(
@@ -97,8 +104,8 @@ int main(int argc, char **argv)
     r.registerLazySingleton<ServiceConnectionHealth>(
         [] { return std::make_shared<ServiceConnectionHealth>(); });
     r.registerLazySingleton<ServiceRabbit>([] {
-        auto rabbit = std::make_shared<ServiceRabbit>();
-        ServiceTerminalConnection::superviseListener(*rabbit);
+        auto rabbit = makeServiceRabbit();
+        superviseListener(*rabbit);
         return rabbit;
     });
     service<ServicePayloads>().setData(RootPayload::fromJson(JsonParser::parse(kPayload)));

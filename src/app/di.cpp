@@ -3,6 +3,7 @@
 #include "app/api/auth_rest_client.h"
 #include "app/api/payloads_rest_client.h"
 #include "app/api/terminals_rest_client.h"
+#include "app/api/token_source.h"
 #include "app/app_assets.h"
 #include "app/app_translates.h"
 #include "app/libs/orvel_core/services/service_orvel_base_url.h"
@@ -64,8 +65,14 @@ void setupDI()
         [] { return std::make_shared<ServiceOrvelBaseUrl>(); });
     r.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
     r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
+    r.registerLazySingleton<TokenSource>(
+        [] { return Registry::current().getShared<ServiceAuth>(); });
     r.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
-    r.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
+    r.registerLazySingleton<ServiceTerminals>([] {
+        auto terminals = std::make_shared<ServiceTerminals>();
+        superviseTerminals(*terminals);
+        return terminals;
+    });
     r.registerLazySingleton<ServiceTerminalConnection>(
         [] { return std::make_shared<ServiceTerminalConnection>(); });
     r.registerLazySingleton<ServiceAppContext>(
@@ -74,8 +81,8 @@ void setupDI()
         [] { return std::make_shared<ServiceConnectionHealth>(); });
     r.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
     r.registerLazySingleton<ServiceRabbit>([] {
-        auto rabbit = std::make_shared<ServiceRabbit>();
-        ServiceTerminalConnection::superviseListener(*rabbit);
+        auto rabbit = makeServiceRabbit();
+        superviseListener(*rabbit);
         return rabbit;
     });
     r.registerLazySingleton<ServicePairing>([] { return std::make_shared<ServicePairing>(); });
@@ -104,4 +111,38 @@ std::shared_ptr<ServiceOrvelBuildConfig> makeServiceOrvelBuildConfig()
     QObject::connect(builds.get(), &ServiceOrvelBuildConfig::buildConfigChanged, builds.get(),
                      [] { service<ServiceOrvelDesign>().onBuildConfigUpdate(); });
     return builds;
+}
+
+std::shared_ptr<ServiceRabbit> makeServiceRabbit(ServiceRabbitTimings timings)
+{
+    auto rabbit = std::make_shared<ServiceRabbit>(
+        [] { return service<ServiceTerminals>().terminalId(); }, timings);
+    ServiceRabbit *listener = rabbit.get();
+    QObject::connect(
+        listener, &ServiceRabbit::configUpdated, listener,
+        [](const TerminalConfigData &data) { service<ServiceTerminals>().updateConfig(data); });
+    QObject::connect(listener, &ServiceRabbit::contextApplied, listener,
+                     [] { service<ServiceTerminals>().updateSubscribedAt(); });
+    return rabbit;
+}
+
+void superviseListener(ServiceRabbit &rabbit)
+{
+    QObject::connect(&rabbit, &ServiceRabbit::linkLost, &rabbit,
+                     [](TerminalReconnectReason reason) {
+                         service<ServiceTerminalConnection>().onRabbitLost(reason);
+                     });
+    QObject::connect(&rabbit, &ServiceRabbit::pingReceived, &rabbit, [](const QString &taskId) {
+        service<ServiceTerminalConnection>().onPingReceivedViaRabbit(taskId);
+    });
+}
+
+void superviseTerminals(ServiceTerminals &terminals)
+{
+    QObject::connect(&terminals, &ServiceTerminals::cleared, &terminals,
+                     [] { service<ServiceTerminalConnection>().reset(); });
+    QObject::connect(
+        &terminals, &ServiceTerminals::subscribeSucceeded, &terminals, [](bool restartWatch) {
+            service<ServiceTerminalConnection>().notifySubscribeSucceeded(restartWatch);
+        });
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/di.h"
 #include "app/models/events/event_app_context_changed.h"
 #include "rabbit_test_helpers.h"
 #include "support/tools/tools_event_bus.h"
@@ -86,7 +87,7 @@ TEST_F(ServiceRabbitTest, QueueThatAppearsOnTheThirdDeclareIsConsumed)
     registry->registerLazySingleton<ServiceRabbit>([] {
         ServiceRabbitTimings timings = quickRabbitTimings();
         timings.queueRetryDelay = 300ms;
-        return std::make_shared<ServiceRabbit>(timings);
+        return makeServiceRabbit(timings);
     });
     const QString queue = makeQueue(false);
     screenFor(queue);

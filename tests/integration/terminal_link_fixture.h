@@ -4,6 +4,7 @@
 
 #include "app/api/terminals_rest_client.h"
 #include "app/app_translates.h"
+#include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_auth.h"
@@ -48,6 +49,8 @@ protected:
         r.registerLazySingleton<ServiceOrvelBuildConfig>(
             [] { return std::make_shared<ServiceOrvelBuildConfig>(); });
         r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
+        r.registerLazySingleton<TokenSource>(
+            [] { return Registry::current().getShared<ServiceAuth>(); });
         r.registerLazySingleton<ServiceDevice>([] {
             return std::make_shared<ServiceDevice>(
                 []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("POS-1"); });
@@ -55,14 +58,17 @@ protected:
         r.registerLazySingleton<TerminalsRestClient>(
             [url = backend->url()] { return std::make_shared<TerminalsRestClient>(url); });
         r.unregister<ServiceTerminals>();
-        r.registerLazySingleton<ServiceTerminals>(
-            [] { return std::make_shared<ServiceTerminals>(20ms); });
+        r.registerLazySingleton<ServiceTerminals>([] {
+            auto terminals = std::make_shared<ServiceTerminals>(20ms);
+            superviseTerminals(*terminals);
+            return terminals;
+        });
         r.registerLazySingleton<ServiceTerminalConnection>(
             [] { return std::make_shared<ServiceTerminalConnection>(quickConnectionTimings()); });
         r.unregister<ServiceRabbit>();
         r.registerLazySingleton<ServiceRabbit>([] {
-            auto rabbit = std::make_shared<ServiceRabbit>(quickRabbitTimings());
-            ServiceTerminalConnection::superviseListener(*rabbit);
+            auto rabbit = makeServiceRabbit(quickRabbitTimings());
+            superviseListener(*rabbit);
             return rabbit;
         });
         queue = makeQueue(false);
@@ -85,7 +91,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             await(link().requestReconnect(TerminalReconnectReason::rabbitDisconnect)));
         ASSERT_TRUE(service<ServiceRabbit>().isConsuming());
-        ASSERT_EQ(link().healthChecksToSkip(), ServiceTerminalConnection::kHealthChecksToSkip);
+        ASSERT_EQ(link().healthCheck().checksToSkip(),
+                  ServiceTerminalConnection::kHealthChecksToSkip);
     }
 
     int countLogged(const QString &fragment) const

@@ -68,7 +68,7 @@ TEST_F(TerminalLinkTest, FailingReconnectsBackOffDoublingUpToTheCeilingThenRecov
     }
     backend->connectStatus = 200;
     ASSERT_TRUE(waitFor([&] { return service<ServiceRabbit>().isConsuming(); }, 10s));
-    ASSERT_TRUE(waitFor([&] { return link().healthChecksToSkip() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return link().healthCheck().checksToSkip() == 3; }));
     EXPECT_EQ(link().reconnectRetryAttempt(), 0);
     EXPECT_TRUE(first->done);
 }
@@ -204,6 +204,36 @@ TEST_F(TerminalLinkWatchFailureTest, AfterAnHourABrokenScreenShowsTheRetryAlertO
     EXPECT_TRUE(alert.onButtonTap);
 }
 
+TEST_F(TerminalLinkWatchFailureTest, ACompletedSubscribeEndsTheFailureAndRestartsTheWatchOnRequest)
+{
+    for (const bool restartWatch : {true, false}) {
+        SCOPED_TRACE(restartWatch);
+        ASSERT_NO_FATAL_FAILURE(reconnected());
+        backend->subscribeStatus = 500;
+        ASSERT_NO_FATAL_FAILURE(failingRun());
+        ASSERT_TRUE(link().watchFailingSince());
+        ASSERT_FALSE(link().isWatchArmed());
+
+        backend->subscribeStatus = 200;
+        ASSERT_NO_FATAL_FAILURE(await([](SubscribeOptions options) -> QCoro::Task<> {
+            co_await service<ServiceTerminals>().sendSubscribe(options);
+        }({.restartWatchOnSuccess = restartWatch})));
+        EXPECT_FALSE(link().watchFailingSince());
+        EXPECT_EQ(link().isWatchArmed(), restartWatch);
+        EXPECT_EQ(service<ServiceTerminals>().subscribedAt(), clock->now());
+    }
+}
+
+TEST_F(TerminalLinkTest, ClearingThePairingStopsTheSupervision)
+{
+    ASSERT_NO_FATAL_FAILURE(reconnected());
+    ASSERT_TRUE(link().isWatchArmed());
+    service<ServiceTerminals>().clear();
+    EXPECT_FALSE(link().isWatchArmed());
+    EXPECT_EQ(link().healthCheck().checksToSkip(), 0);
+    EXPECT_FALSE(service<ServiceTerminals>().connectData());
+}
+
 TEST_F(TerminalLinkTest, ResetEndsAPendingEchoWaitAsNotDelivered)
 {
     registry->unregister<ServiceTerminalConnection>();
@@ -217,7 +247,7 @@ TEST_F(TerminalLinkTest, ResetEndsAPendingEchoWaitAsNotDelivered)
         ASSERT_NO_FATAL_FAILURE(await(link().onWatchTimerFire()));
     backend->echoPings = false;
     const auto check = run(link().onWatchTimerFire());
-    ASSERT_TRUE(waitFor([&] { return link().awaitedPingTaskId().has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return link().healthCheck().awaitedPingTaskId().has_value(); }));
     link().reset();
     ASSERT_TRUE(waitFor([&] { return check->done; }));
     EXPECT_TRUE(logged(QStringLiteral("ping не пришёл по Rabbit taskId[ping-1]")));

@@ -1,5 +1,6 @@
 #include "link_services.h"
 
+#include "app/di.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_payloads.h"
@@ -19,5 +20,5 @@ void registerLinkServices(Registry &registry, ServiceRabbitTimings rabbitTimings
     registry.registerLazySingleton<ServiceConnectionHealth>(
         [] { return std::make_shared<ServiceConnectionHealth>(); });
     registry.registerLazySingleton<ServiceRabbit>(
-        [rabbitTimings] { return std::make_shared<ServiceRabbit>(rabbitTimings); });
+        [rabbitTimings] { return makeServiceRabbit(rabbitTimings); });
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/api/payloads_rest_client.h"
+#include "app/di.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
@@ -59,6 +60,8 @@ protected:
         r.registerSingleton<AlertPresenter>(alerts);
         r.registerSingleton<ServicePairing>(pairing);
         r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
+        r.registerLazySingleton<TokenSource>(
+            [] { return Registry::current().getShared<ServiceAuth>(); });
         r.registerLazySingleton<ServicePayloads>(
             [] { return std::make_shared<ServicePayloads>(); });
         service<ServiceAuth>().setAuthData(
@@ -228,8 +231,11 @@ protected:
     {
         DialogConnectTest::SetUp();
         Registry &r = *registry;
-        r.registerLazySingleton<ServiceTerminals>(
-            [] { return std::make_shared<ServiceTerminals>(); });
+        r.registerLazySingleton<ServiceTerminals>([] {
+            auto terminals = std::make_shared<ServiceTerminals>();
+            superviseTerminals(*terminals);
+            return terminals;
+        });
         r.registerLazySingleton<ServiceTerminalConnection>(
             [] { return std::make_shared<ServiceTerminalConnection>(); });
         r.registerLazySingleton<ServiceAppContext>(

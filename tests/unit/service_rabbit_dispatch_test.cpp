@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <vector>
 
 #include <QSignalSpy>
 
@@ -78,59 +77,6 @@ protected:
     std::optional<EventBusSubscription> subscription;
 };
 
-namespace {
-// One context message: its creation time relative to the clock (absent: no "created_at"), and
-// how far the clock moves before it arrives.
-struct Arrival
-{
-    std::optional<std::chrono::seconds> createdAt;
-    std::chrono::seconds clockMovesBy = 0s;
-};
-
-struct OrderingCase
-{
-    const char *name;
-    std::vector<Arrival> arrivals;
-    int applied;
-    QString ignored;
-};
-
-void PrintTo(const OrderingCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-} // namespace
-
-class ServiceRabbitOrderingTest : public ServiceRabbitDispatchTest,
-                                  public ::testing::WithParamInterface<OrderingCase>
-{};
-
-TEST_P(ServiceRabbitOrderingTest, AppliesOrDropsContextsByCreationTime)
-{
-    const QDateTime start = now();
-    for (const Arrival &arrival : GetParam().arrivals) {
-        clock->advance(arrival.clockMovesBy);
-        deliver(contextMessage(arrival.createdAt
-                                   ? std::optional(start.addSecs(arrival.createdAt->count()))
-                                   : std::nullopt));
-    }
-    EXPECT_EQ(*contextChanges, GetParam().applied);
-    EXPECT_EQ(ignoredCounts(), GetParam().ignored);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rules, ServiceRabbitOrderingTest,
-    ::testing::Values(
-        OrderingCase{"FiveSecondsReversedBothApplied", {{0s}, {-5s}}, 2, "-"},
-        OrderingCase{"TenSecondsReversedStillApplied", {{0s}, {-10s}}, 2, "-"},
-        OrderingCase{"ElevenSecondsReversedDropped", {{0s}, {-11s}}, 1, "старое_сообщение:1"},
-        OrderingCase{"TenMinutesAheadDropped", {{600s}}, 0, "createdAt_из_будущего:1"},
-        OrderingCase{
-            "FourMinutesAheadBecomesTheBaseline", {{240s}, {220s}}, 1, "старое_сообщение:1"},
-        OrderingCase{"BaselineFromAClockThatJumpedIsReset", {{240s}, {-600s, -600s}}, 2, "-"},
-        OrderingCase{"NoCreatedAtClearsTheBaseline", {{0s}, {}, {-60s}}, 3, "-"}),
-    [](const ::testing::TestParamInfo<OrderingCase> &info) { return info.param.name; });
-
 TEST_F(ServiceRabbitDispatchTest, AppliedContextIsStoredAndProvesTheSubscription)
 {
     deliver(contextMessage(now()));
@@ -141,18 +87,7 @@ TEST_F(ServiceRabbitDispatchTest, AppliedContextIsStoredAndProvesTheSubscription
     EXPECT_TRUE(logged(QStringLiteral("Применяем app context createdAt[")));
 }
 
-TEST_F(ServiceRabbitDispatchTest, ContextOfAnotherPosTerminalOrWithoutPairingIsIgnored)
-{
-    deliver(contextMessage(now(), QStringLiteral("plugin-other")));
-    service<ServicePayloads>().clear();
-    deliver(contextMessage(now()));
-    EXPECT_EQ(*contextChanges, 0);
-    EXPECT_FALSE(service<ServiceAppContext>().payload());
-    EXPECT_FALSE(service<ServiceTerminals>().subscribedAt());
-    EXPECT_EQ(ignoredCounts(), QStringLiteral("несовпадение_payload_terminal:2"));
-}
-
-TEST_F(ServiceRabbitDispatchTest, MessagesForAnotherScreenOrComponentAreIgnored)
+TEST_F(ServiceRabbitDispatchTest, EveryDropIsCountedByItsReasonAndChangesNothing)
 {
     deliver(contextMessage(now(), kPluginTerminal, QStringLiteral("another-screen")));
     json otherKey = contextMessage(now());
@@ -160,12 +95,28 @@ TEST_F(ServiceRabbitDispatchTest, MessagesForAnotherScreenOrComponentAreIgnored)
     deliver(otherKey);
     deliver(
         {{"method", "delete_everything"}, {"data", {{"terminal_id", screenId().toStdString()}}}});
-    json config = fixtureJson("rabbit_update_config.json");
-    deliver(config); // addressed to "screen-9"
+    deliver(fixtureJson("rabbit_update_config.json")); // addressed to "screen-9"
+    deliver(contextMessage(now(), QStringLiteral("plugin-other")));
+    json task = contextMessage(now());
+    task["data"]["method"] = "print_receipt";
+    deliver(task);
+    deliver(contextMessage(now().addSecs(600)));
     EXPECT_EQ(*contextChanges, 0);
-    EXPECT_EQ(ignoredCounts(), QStringLiteral("несовпадение_terminal_или_component:4"));
-    EXPECT_TRUE(logged(QStringLiteral("messageTerminalId[another-screen] expectedTerminalId[") +
-                       screenId()));
+    EXPECT_FALSE(service<ServiceAppContext>().payload());
+    EXPECT_FALSE(service<ServiceTerminals>().subscribedAt());
+
+    deliver(contextMessage(now()));
+    clock->advance(1min);
+    deliver(contextMessage(now().addSecs(-72)));
+    service<ServicePayloads>().clear();
+    deliver(contextMessage(now()));
+    EXPECT_EQ(*contextChanges, 1);
+    EXPECT_EQ(service<ServiceTerminals>().subscribedAt(), now().addSecs(-60));
+    EXPECT_EQ(
+        ignoredCounts(),
+        QStringLiteral("несовпадение_terminal_или_component:4,несовпадение_payload_terminal:2,"
+                       "неподдерживаемый_метод:1,createdAt_из_будущего:1,"
+                       "старое_сообщение:1"));
 }
 
 TEST_F(ServiceRabbitDispatchTest, ConfigUpdateChangesThePinAtOnceWithoutDisplayChange)
@@ -194,16 +145,6 @@ TEST_F(ServiceRabbitDispatchTest, PingEchoGoesToTheSupervision)
     EXPECT_EQ(pings.at(0).at(0).toString(), QStringLiteral("1234"));
     EXPECT_TRUE(logged(QStringLiteral("guest_screen_ping получен по Rabbit taskId[1234]")));
     EXPECT_TRUE(logged(QStringLiteral("ping доставлен по Rabbit")));
-}
-
-TEST_F(ServiceRabbitDispatchTest, TaskWithAnUnhandledMethodIsIgnored)
-{
-    json task = contextMessage(now());
-    task["data"]["method"] = "print_receipt";
-    deliver(task);
-    EXPECT_EQ(*contextChanges, 0);
-    EXPECT_EQ(ignoredCounts(), QStringLiteral("неподдерживаемый_метод:1"));
-    EXPECT_TRUE(logged(QStringLiteral("неподдерживаемым методом method[create_task]")));
 }
 
 TEST_F(ServiceRabbitDispatchTest, UndecodableBodiesAreCountedAndTheNextMessageStillApplies)

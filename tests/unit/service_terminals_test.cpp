@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 
+#include "app/di.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_rabbit.h"
-#include "app/services/service_terminal_connection.h"
 #include "app/services/service_terminals.h"
 #include "configs/config_product.h"
 #include "support/fixtures.h"
@@ -26,9 +27,7 @@ protected:
             [] { return std::make_shared<ServiceAppContext>(); });
         r.registerLazySingleton<ServiceConnectionHealth>(
             [] { return std::make_shared<ServiceConnectionHealth>(); });
-        r.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
-        r.registerLazySingleton<ServiceTerminalConnection>(
-            [] { return std::make_shared<ServiceTerminalConnection>(); });
+        r.registerLazySingleton<ServiceRabbit>([] { return makeServiceRabbit(); });
         restart();
     }
 
@@ -118,13 +117,15 @@ TEST_F(ServiceTerminalsTest, NotOperationalWithoutAnActiveConsumerEvenWithAConte
     EXPECT_FALSE(terminals.isOperational());
 }
 
-TEST_F(ServiceTerminalsTest, SubscribedAtFollowsTheClockAndClearForgetsIt)
+TEST_F(ServiceTerminalsTest, SubscribedAtFollowsTheClockAndClearForgetsItAndTellsTheSupervision)
 {
     ManualClock &clock = ManualClock::install();
     ServiceTerminals &terminals = service<ServiceTerminals>();
+    QSignalSpy cleared(&terminals, &ServiceTerminals::cleared);
     EXPECT_FALSE(terminals.subscribedAt());
     terminals.updateSubscribedAt();
     EXPECT_EQ(terminals.subscribedAt(), clock.now());
     terminals.clear();
     EXPECT_FALSE(terminals.subscribedAt());
+    EXPECT_EQ(cleared.size(), 1);
 }

@@ -1,6 +1,6 @@
 #include "backend_request_config.h"
 
-#include "app/services/service_auth.h"
+#include "app/api/token_source.h"
 #include "support/libs/rest/compact_log_interceptor.h"
 #include "support/libs/rest/http_client_builder.h"
 #include "support/registry/registry.h"
@@ -9,7 +9,7 @@ void BackendRequestConfig::configureRequest(HttpRequestOptions &request)
 {
     if (request.extra.contains(QStringLiteral("not_auth")))
         return;
-    if (const auto token = service<ServiceAuth>().accessToken())
+    if (const auto token = service<TokenSource>().accessToken())
         request.setHeader(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token);
 }
 

@@ -1,6 +1,6 @@
 #include "refresh_token_interceptor.h"
 
-#include "app/services/service_auth.h"
+#include "app/api/token_source.h"
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/rest/request_exception.h"
@@ -46,7 +46,7 @@ QCoro::Task<ErrorOutcome> RefreshTokenInterceptor::onQueuedError(HttpFailure fai
 
     const QString uri = request.uri.toString();
     DirectLogger::debug(QStringLiteral("[RefreshTokenInterceptor] on error ") + uri);
-    ServiceAuth &auth = service<ServiceAuth>();
+    TokenSource &auth = service<TokenSource>();
     const std::optional<QString> current = bearer(auth.accessToken());
     if (current && request.header(kAuthorization) != current) {
         DirectLogger::debug(
@@ -99,6 +99,6 @@ QCoro::Task<ErrorOutcome> RefreshTokenInterceptor::onQueuedError(HttpFailure fai
     } catch (...) {
     }
     if (refreshStatus && (*refreshStatus == 422 || *refreshStatus == 401 || *refreshStatus == 404))
-        auth.setAuthData(std::nullopt);
+        auth.clear();
     co_return failure;
 }

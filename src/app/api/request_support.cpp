@@ -1,6 +1,6 @@
+#include "app/api/token_source.h"
 #include "app/app_translates.h"
 #include "app/services/alert_presenter.h"
-#include "app/services/service_auth.h"
 #include "request.h"
 #include "support/libs/error_reporting/error_reporter.h"
 
@@ -42,12 +42,12 @@ void RequestSupport::reportToTracker(const AnyError &error)
 
 bool RequestSupport::isLoginHeld()
 {
-    return service<ServiceAuth>().isContainsToken();
+    return service<TokenSource>().isContainsToken();
 }
 
 void RequestSupport::forgetLogin()
 {
-    service<ServiceAuth>().clearApp();
+    service<TokenSource>().clearApp();
 }
 
 void RequestSupport::showErrorAlert(const std::optional<QString> &text, const QString &debugMessage)

@@ -40,7 +40,10 @@ QCoro::Task<> ScreenHomeStartup::checkConfig()
 
     const bool connected = co_await runStep(
         self,
-        []() -> QCoro::Task<> { co_await service<ServiceTerminals>().sendConnect(true, false); }(),
+        []() -> QCoro::Task<> {
+            co_await service<ServiceTerminals>().sendConnect(
+                {.withProgressDialog = true, .isShowDefaultErrors = false});
+        }(),
         QStringLiteral("Failed connect to terminals"));
     if (!connected)
         co_return;
@@ -49,8 +52,7 @@ QCoro::Task<> ScreenHomeStartup::checkConfig()
 
     const std::optional<QString> failure = co_await attempt(
         []() -> QCoro::Task<> {
-            co_await service<ServiceTerminals>().sendSubscribe(
-                false, ServiceTerminals::kSourceManual, true, false);
+            co_await service<ServiceTerminals>().sendSubscribe({.isShowDefaultErrors = false});
         }(),
         QStringLiteral("Failed subscribe to updates"));
     if (!failure || skipBootstrapErrorIfOperational())

@@ -4,10 +4,11 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "app/api/token_source.h"
 #include "app/models/auth_data.h"
 
 // The login to the maker's backends: the token set, kept in the credential store.
-class ServiceAuth
+class ServiceAuth : public TokenSource
 {
 public:
     static constexpr auto kStorageKey = "ServiceAuth.keyStorageAuthData";
@@ -17,15 +18,13 @@ public:
     QCoro::Task<> init();
 
     void setAuthData(std::optional<AuthData> data);
-    void clear();
-    // Forgets the login and the pairing: the login expired while the screen was paired.
-    void clearApp();
-    bool isContainsToken() const;
-    const std::optional<AuthData> &authData() const { return m_authData; }
-    std::optional<QString> accessToken() const;
+    void clear() override;
+    void clearApp() override;
+    bool isContainsToken() const override;
+    const std::optional<AuthData> &authData() const override { return m_authData; }
+    std::optional<QString> accessToken() const override;
 
-    // Asks the auth backend for a new token set; throws the request's error on failure.
-    QCoro::Task<AuthData> getNewToken(bool showProgress);
+    QCoro::Task<AuthData> getNewToken(bool showProgress) override;
 
     // The auth data's JSON with both tokens written as "***".
     static QString maskedText(const AuthData &data);

@@ -52,7 +52,7 @@ QCoro::Task<ServicePairing::Lookup> ServicePairing::lookUp(QString code, StillWa
 QCoro::Task<> ServicePairing::pair(RootPayload payload, StillWanted isStillWanted)
 {
     service<ServicePayloads>().setData(std::move(payload));
-    co_await service<ServiceTerminals>().sendConnect(true, true);
+    co_await service<ServiceTerminals>().sendConnect({.withProgressDialog = true});
     service<ServiceTerminalConnection>().startWatch();
     if (wanted(isStillWanted))
         launch(subscribe());
@@ -61,7 +61,7 @@ QCoro::Task<> ServicePairing::pair(RootPayload payload, StillWanted isStillWante
 QCoro::Task<> ServicePairing::subscribe()
 {
     try {
-        co_await service<ServiceTerminals>().sendSubscribe(true, ServiceTerminals::kSourceManual);
+        co_await service<ServiceTerminals>().sendSubscribe({.withProgressDialog = true});
     } catch (const std::exception &e) {
         logE(QStringLiteral("DialogConnect: subscribe не выполнен"), e);
     }

@@ -7,9 +7,14 @@
 #include <qcoro/qcorotimer.h>
 
 #include "configs/config.h"
+#include "log_values.h"
+#include "rabbit_message_router.h"
+#include "service_app_context.h"
 #include "service_connection_health.h"
-#include "service_terminals.h"
+#include "service_payloads.h"
+#include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/utils/clock.h"
 #include "support/utils/launch.h"
 
 namespace {
@@ -27,8 +32,9 @@ bool isQueueMissing(const std::exception &error)
 }
 } // namespace
 
-ServiceRabbit::ServiceRabbit(ServiceRabbitTimings timings)
-    : m_timings(timings)
+ServiceRabbit::ServiceRabbit(ScreenIdSource screenId, ServiceRabbitTimings timings)
+    : m_screenId(std::move(screenId))
+    , m_timings(timings)
 {}
 
 ServiceRabbit::~ServiceRabbit()
@@ -93,7 +99,7 @@ QCoro::Task<> ServiceRabbit::runStartAttempt(RabbitMQConfig config, Completion c
     }
     const quint64 generation = ++m_listenGeneration;
     ++m_consumerGeneration;
-    m_prevCreatedAt.reset();
+    m_ordering.reset();
     m_isConsuming = false;
 
     AmqpConnectionSettings settings;
@@ -211,7 +217,7 @@ QCoro::Task<> ServiceRabbit::openQueue(quint64 generation, QString queue)
                  .arg(queue)
                  .arg(attempt)
                  .arg(m_timings.queueTries)
-                 .arg(double(m_timings.queueRetryDelay.count()) / 1000.0));
+                 .arg(LogValues::seconds(m_timings.queueRetryDelay)));
         co_await QCoro::sleepFor(m_timings.queueRetryDelay);
         if (!self || m_listenGeneration != generation)
             throw std::runtime_error(kStopped.toStdString());
@@ -313,6 +319,76 @@ QString ServiceRabbit::clientId() const
 
 QString ServiceRabbit::queueName() const
 {
-    return service<ServiceTerminals>().terminalId() + QLatin1Char('-') +
-           service<Config>().componentKey();
+    return m_screenId() + QLatin1Char('-') + service<Config>().componentKey();
+}
+
+void ServiceRabbit::onMessage(const QByteArray &body)
+{
+    const QString text = QString::fromUtf8(body);
+    try {
+        logD(QStringLiteral("Received ") + text);
+        service<ServiceConnectionHealth>().markRabbitMessageReceived();
+        dispatch(body);
+    } catch (const std::exception &e) {
+        try {
+            logE(QStringLiteral("Failed decode payload [%1]").arg(text), e);
+            service<ServiceConnectionHealth>().markRabbitDecodeError(errorText(e));
+            if (Registry::current().isRegistered<ErrorReporter>())
+                service<ErrorReporter>().captureException(e);
+        } catch (...) {
+            // A failing log or report must not end the consumer either.
+        }
+    } catch (...) {
+        logE(QStringLiteral("Failed decode payload [%1] unknown exception").arg(text));
+    }
+}
+
+void ServiceRabbit::dispatch(const QByteArray &body)
+{
+    std::optional<QString> pairedTerminalId;
+    if (const auto &root = service<ServicePayloads>().rootPayload())
+        pairedTerminalId = root->payload().connection().terminalId();
+    const RabbitMessageRouter router(
+        {m_screenId(), service<Config>().componentKey(), std::move(pairedTerminalId)});
+    const RabbitMessageRouter::Route route = router.route(body);
+    if (const auto *ignored = std::get_if<RabbitMessageRouter::Ignored>(&route))
+        service<ServiceConnectionHealth>().markRabbitIgnored(ignored->reason);
+    else if (const auto *config = std::get_if<RabbitMessageRouter::ConfigUpdate>(&route))
+        Q_EMIT configUpdated(config->data);
+    else if (const auto *ping = std::get_if<RabbitMessageRouter::PingEcho>(&route))
+        onPingEcho(ping->taskId);
+    else
+        applyContext(std::get<RabbitMessageRouter::Context>(route).task);
+}
+
+void ServiceRabbit::onPingEcho(const QString &taskId)
+{
+    logI(QStringLiteral("guest_screen_ping получен по Rabbit taskId[%1]").arg(taskId));
+    Q_EMIT pingReceived(taskId);
+    service<ServiceConnectionHealth>().markPingRabbitReceived();
+}
+
+void ServiceRabbit::applyContext(const CreateTaskData &data)
+{
+    const AppContext &context = data.payload();
+    const std::optional<QDateTime> &createdAt = data.createdAt();
+    const std::optional<QString> dropped =
+        m_ordering.admit(createdAt, service<Clock>().now(), context.terminalId());
+    if (dropped) {
+        service<ServiceConnectionHealth>().markRabbitIgnored(*dropped);
+        return;
+    }
+    const std::optional<Order> &order = context.order();
+    logI(QStringLiteral("Применяем app context createdAt[%1] currentIikoScreen[%2] "
+                        "orderOpened[%3] orderId[%4] orderNumber[%5]")
+             .arg(LogValues::time(createdAt), LogValues::text(context.currentIikoScreen()),
+                  context.orderOpened()
+                      ? (*context.orderOpened() ? QStringLiteral("true") : QStringLiteral("false"))
+                      : QStringLiteral("null"),
+                  order ? order->id() : QStringLiteral("null"),
+                  order ? LogValues::text(order->number()) : QStringLiteral("null")));
+    service<ServiceAppContext>().setContext(context);
+    Q_EMIT contextApplied();
+    service<ServiceConnectionHealth>().markContextUpdated(
+        createdAt ? std::optional<QString>(LogValues::time(createdAt)) : std::nullopt);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,25 +13,26 @@
 
 #include "amqp_service.h"
 #include "app/models/connect/rabbit_mq_config.h"
+#include "app/models/connect/terminal_config_data.h"
 #include "app/models/connect/terminal_reconnect_reason.h"
 #include "app/models/rabbit/create_task_data.h"
+#include "context_ordering.h"
 #include "service_rabbit_timings.h"
 #include "support/registry/registry.h"
 
 // The broker listener: connects with the settings of a fresh HTTP connect, consumes the
-// screen's queue, routes every message and reports every loss of the link. Two generation
-// counters make callbacks of a superseded connection or consumer harmless.
+// screen's queue, acts on where the router sends each message and reports every loss of the
+// link. Two generation counters make callbacks of a superseded connection or consumer harmless.
 class ServiceRabbit : public QObject, public Disposable
 {
     Q_OBJECT
 
 public:
-    // How far a context's creation time may lie ahead of the local clock, and how much older
-    // than the last applied one it may be.
-    static constexpr std::chrono::seconds kFutureTolerance{300};
-    static constexpr std::chrono::seconds kReorderTolerance{10};
+    // The screen's own terminal id, read when needed: it names the queue and the messages meant
+    // for this screen.
+    using ScreenIdSource = std::function<QString()>;
 
-    explicit ServiceRabbit(ServiceRabbitTimings timings = {});
+    explicit ServiceRabbit(ScreenIdSource screenId, ServiceRabbitTimings timings = {});
     ~ServiceRabbit() override;
 
     // The HTTP connect has just provisioned the queue: allows one start.
@@ -44,13 +46,18 @@ public:
 
     bool isConnected() const { return m_isConnected; }
     bool isConsuming() const { return m_isConsuming; }
-    const std::optional<QDateTime> &prevCreatedAt() const { return m_prevCreatedAt; }
+    // The creation time of the last applied context.
+    const std::optional<QDateTime> &prevCreatedAt() const { return m_ordering.prevCreatedAt(); }
 
 Q_SIGNALS:
     // The link is down; the supervision decides when to reconnect.
     void linkLost(TerminalReconnectReason reason);
     // The echo of a health-check ping came back over the broker.
     void pingReceived(const QString &taskId);
+    // The terminal backend pushed new settings for this screen.
+    void configUpdated(const TerminalConfigData &data);
+    // A context from the broker is on screen: proof that the subscription works.
+    void contextApplied();
 
 private:
     using Completion = std::shared_ptr<QPromise<void>>;
@@ -68,13 +75,15 @@ private:
     static void complete(const Completion &completion, std::exception_ptr failure = nullptr);
 
     void dispatch(const QByteArray &body);
+    void onPingEcho(const QString &taskId);
     void applyContext(const CreateTaskData &data);
 
+    const ScreenIdSource m_screenId;
     const ServiceRabbitTimings m_timings;
     std::unique_ptr<AmqpService> m_amqp;
     Completion m_attempt;
     std::optional<QFuture<void>> m_pendingStart;
-    std::optional<QDateTime> m_prevCreatedAt;
+    ContextOrdering m_ordering;
     quint64 m_consumerGeneration = 0;
     quint64 m_listenGeneration = 0;
     bool m_isConnected = false;

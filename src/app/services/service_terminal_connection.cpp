@@ -12,9 +12,11 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminals.h"
 #include "configs/config.h"
+#include "log_values.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/utils/clock.h"
 #include "support/utils/launch.h"
+#include "support/utils/one_shot.h"
 
 namespace {
 QString errorOf(std::exception_ptr failure)
@@ -29,13 +31,6 @@ QString errorOf(std::exception_ptr failure)
 }
 } // namespace
 
-QString ServiceTerminalConnection::secondsText(std::chrono::milliseconds duration)
-{
-    if (duration.count() % 1000 == 0)
-        return QString::number(duration.count() / 1000);
-    return QString::number(double(duration.count()) / 1000.0);
-}
-
 ServiceTerminalConnection::ServiceTerminalConnection()
     : ServiceTerminalConnection([] {
         TerminalConnectionTimings timings;
@@ -46,49 +41,20 @@ ServiceTerminalConnection::ServiceTerminalConnection()
 
 ServiceTerminalConnection::ServiceTerminalConnection(TerminalConnectionTimings timings)
     : m_timings(timings)
+    , m_healthCheck(timings.pingEchoTimeout)
 {}
-
-ServiceTerminalConnection::~ServiceTerminalConnection()
-{
-    resetPingDelivery();
-}
 
 QDateTime ServiceTerminalConnection::now() const
 {
     return service<Clock>().now();
 }
 
-void ServiceTerminalConnection::arm(std::unique_ptr<QTimer> &timer, std::chrono::milliseconds delay,
-                                    std::function<void()> action)
-{
-    timer = std::make_unique<QTimer>();
-    timer->setSingleShot(true);
-    QTimer *armed = timer.get();
-    // The slot may re-arm or cancel this very timer: it is deleted only after the slot returns.
-    connect(armed, &QTimer::timeout, this, [this, &timer, armed, action = std::move(action)] {
-        if (timer.get() == armed)
-            timer.release()->deleteLater();
-        action();
-    });
-    armed->start(delay);
-}
-
-void ServiceTerminalConnection::superviseListener(ServiceRabbit &rabbit)
-{
-    connect(&rabbit, &ServiceRabbit::linkLost, &rabbit, [](TerminalReconnectReason reason) {
-        service<ServiceTerminalConnection>().onRabbitLost(reason);
-    });
-    connect(&rabbit, &ServiceRabbit::pingReceived, &rabbit, [](const QString &taskId) {
-        service<ServiceTerminalConnection>().onPingReceivedViaRabbit(taskId);
-    });
-}
-
 void ServiceTerminalConnection::startWatch()
 {
     m_watchTimer.reset();
     logI(QStringLiteral("TerminalConnection: старт watch интервалСек[%1]")
-             .arg(secondsText(m_timings.watchInterval)));
-    arm(m_watchTimer, m_timings.watchInterval, [this] { launch(onWatchTimerFire()); });
+             .arg(LogValues::seconds(m_timings.watchInterval)));
+    armOneShot(this, m_watchTimer, m_timings.watchInterval, [this] { launch(onWatchTimerFire()); });
 }
 
 void ServiceTerminalConnection::stopWatch()
@@ -102,8 +68,8 @@ void ServiceTerminalConnection::stopWatch()
 void ServiceTerminalConnection::reset()
 {
     stopWatch();
-    resetPingDelivery();
-    m_healthChecksToSkip = 0;
+    m_healthCheck.forgetPings();
+    m_healthCheck.skipChecks(0);
     m_reconnectRetryAttempt = 0;
     m_watchFailingSince.reset();
 }
@@ -114,10 +80,11 @@ void ServiceTerminalConnection::onDispose()
     m_isErrorPopupShown = false;
 }
 
-void ServiceTerminalConnection::notifySubscribeSucceeded()
+void ServiceTerminalConnection::notifySubscribeSucceeded(bool restartWatch)
 {
-    service<ServiceTerminals>().updateSubscribedAt();
     m_watchFailingSince.reset();
+    if (restartWatch)
+        startWatch();
 }
 
 void ServiceTerminalConnection::onRabbitLost(TerminalReconnectReason reason)
@@ -125,7 +92,7 @@ void ServiceTerminalConnection::onRabbitLost(TerminalReconnectReason reason)
     if (m_reconnectInFlight)
         return;
     m_rabbitLostTimer.reset();
-    arm(m_rabbitLostTimer, m_timings.lostDebounce, [this, reason] {
+    armOneShot(this, m_rabbitLostTimer, m_timings.lostDebounce, [this, reason] {
         if (!m_reconnectInFlight)
             launch(requestReconnect(reason));
     });
@@ -133,11 +100,7 @@ void ServiceTerminalConnection::onRabbitLost(TerminalReconnectReason reason)
 
 void ServiceTerminalConnection::onPingReceivedViaRabbit(const QString &taskId)
 {
-    if (taskId.isEmpty())
-        return;
-    m_receivedPingTaskIds.insert(taskId);
-    if (m_awaitedPingTaskId == taskId && m_pingDelivery && !m_pingDelivery->future().isFinished())
-        m_pingDelivery->finish();
+    m_healthCheck.onEchoReceived(taskId);
 }
 
 // Watch
@@ -156,7 +119,9 @@ QCoro::Task<> ServiceTerminalConnection::onWatchTimerFire()
     }
     std::exception_ptr failure;
     try {
-        co_await healthCheck();
+        const std::optional<TerminalReconnectReason> broken = co_await m_healthCheck.run();
+        if (broken)
+            co_await requestReconnect(*broken);
         ServiceTerminals &terminals = service<ServiceTerminals>();
         // The pairing may have been cleared while the check ran.
         if (!terminals.connectData())
@@ -169,13 +134,13 @@ QCoro::Task<> ServiceTerminalConnection::onWatchTimerFire()
         logI(QStringLiteral("TerminalConnection: watch subscribe-порог sessionМин[%1] порог[%2] "
                             "последнееОбновление[%3]")
                  .arg(minutes)
-                 .arg(threshold.toString(Qt::ISODateWithMs),
-                      subscribedAt ? subscribedAt->toString(Qt::ISODateWithMs)
-                                   : QStringLiteral("null")));
+                 .arg(threshold.toString(Qt::ISODateWithMs), LogValues::time(subscribedAt)));
         if (subscribedAt && *subscribedAt >= threshold) {
             logI(QStringLiteral("TerminalConnection: subscribe актуален, пропуск"));
         } else {
-            co_await terminals.sendSubscribe(false, QStringLiteral("watch"), false, false);
+            co_await terminals.sendSubscribe({.source = QStringLiteral("watch"),
+                                              .restartWatchOnSuccess = false,
+                                              .isShowDefaultErrors = false});
         }
     } catch (...) {
         failure = std::current_exception();
@@ -208,7 +173,8 @@ QCoro::Task<> ServiceTerminalConnection::handleWatchError(QString failure)
 void ServiceTerminalConnection::armWatchRetry()
 {
     m_watchTimer.reset();
-    arm(m_watchRetryTimer, m_timings.watchRetry, [this] { launch(onWatchTimerFire()); });
+    armOneShot(this, m_watchRetryTimer, m_timings.watchRetry,
+               [this] { launch(onWatchTimerFire()); });
 }
 
 QCoro::Task<> ServiceTerminalConnection::showAlert(QString failure)
@@ -294,55 +260,63 @@ QCoro::Task<> ServiceTerminalConnection::fullReconnect(TerminalReconnectReason r
     logI(QStringLiteral("TerminalConnection: reconnect причина[%1] "
                         "цикл[connect → rabbit → subscribe]")
              .arg(label));
-    resetPingDelivery();
+    m_healthCheck.forgetPings();
     QPointer<ServiceTerminalConnection> self(this);
     co_await service<ServiceRabbit>().stopListen(true);
     if (!self)
         co_return;
     try {
-        co_await service<ServiceTerminals>().sendConnect(false, false);
+        co_await service<ServiceTerminals>().sendConnect({.isShowDefaultErrors = false});
     } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        logE(QStringLiteral("TerminalConnection: reconnect connect/rabbit не удался причина[%1]")
-                 .arg(label),
-             e);
-        startWatch();
-        scheduleRetry(reason);
+        if (self)
+            retryAfterFailedStep(
+                reason,
+                QStringLiteral(
+                    "TerminalConnection: reconnect connect/rabbit не удался причина[%1]"),
+                errorText(e));
         co_return;
     }
     if (!self)
         co_return;
     if (!service<ServiceRabbit>().isConsuming()) {
-        logE(QStringLiteral("TerminalConnection: reconnect connect ok, но consumer не готов "
-                            "причина[%1]")
-                 .arg(label));
-        startWatch();
-        scheduleRetry(reason);
+        retryAfterFailedStep(reason, QStringLiteral("TerminalConnection: reconnect connect ok, но "
+                                                    "consumer не готов причина[%1]"));
         co_return;
     }
     try {
-        co_await service<ServiceTerminals>().sendSubscribe(false, label, false, false);
+        co_await service<ServiceTerminals>().sendSubscribe(
+            {.source = label, .restartWatchOnSuccess = false, .isShowDefaultErrors = false});
     } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        logE(QStringLiteral("TerminalConnection: reconnect subscribe не удался, rabbit жив "
-                            "причина[%1]")
-                 .arg(label),
-             e);
-        startWatch();
-        scheduleRetry(reason);
+        if (self)
+            retryAfterFailedStep(reason,
+                                 QStringLiteral("TerminalConnection: reconnect subscribe не "
+                                                "удался, rabbit жив причина[%1]"),
+                                 errorText(e));
         co_return;
     }
     if (!self)
         co_return;
-    m_healthChecksToSkip = kHealthChecksToSkip;
+    m_healthCheck.skipChecks(kHealthChecksToSkip);
     m_reconnectRetryAttempt = 0;
     m_reconnectRetryTimer.reset();
     startWatch();
     logI(QStringLiteral("TerminalConnection: reconnect успешен причина[%1] пропускПроверок[%2]")
              .arg(label)
              .arg(kHealthChecksToSkip));
+}
+
+void ServiceTerminalConnection::retryAfterFailedStep(TerminalReconnectReason reason,
+                                                     const QString &message,
+                                                     const std::optional<QString> &error,
+                                                     std::source_location where)
+{
+    const QString line = message.arg(terminalReconnectReasonLabel(reason));
+    if (error)
+        logE(line, *error, where);
+    else
+        logE(line, where);
+    startWatch();
+    scheduleRetry(reason);
 }
 
 void ServiceTerminalConnection::scheduleRetry(TerminalReconnectReason reason)
@@ -358,8 +332,8 @@ void ServiceTerminalConnection::scheduleRetry(TerminalReconnectReason reason)
                         "delaySec[%3]")
              .arg(terminalReconnectReasonLabel(reason))
              .arg(attempt + 1)
-             .arg(secondsText(delay)));
-    arm(m_reconnectRetryTimer, delay, [this] {
+             .arg(LogValues::seconds(delay)));
+    armOneShot(this, m_reconnectRetryTimer, delay, [this] {
         if (!m_reconnectInFlight)
             launch(requestReconnect(m_lastReconnectReason));
     });

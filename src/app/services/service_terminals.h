@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -12,16 +13,18 @@
 #include "app/models/connect/connect_response.h"
 #include "app/models/connect/terminal_config_data.h"
 #include "app/models/tasks/task_response.h"
+#include "connect_options.h"
+#include "subscribe_options.h"
 #include "support/registry/registry.h"
 #include "terminals_task_helpers.h"
 
 // The screen's registration on the terminal backend: its own terminal id, kept forever, and
 // the answer of the last connect. The broker password of that answer lives in memory only.
-class ServiceTerminals : public Disposable
+class ServiceTerminals : public QObject, public Disposable
 {
-public:
-    static inline const QString kSourceManual = QStringLiteral("ручной");
+    Q_OBJECT
 
+public:
     explicit ServiceTerminals(
         std::chrono::milliseconds taskPollInterval = TerminalsTaskHelpers::kPollInterval);
 
@@ -34,14 +37,10 @@ public:
 
     // Registers the screen with the terminal backend and starts the broker listener from the
     // answer.
-    QCoro::Task<ConnectResponse> sendConnect(bool withProgressDialog = false,
-                                             bool isShowDefaultErrors = true);
+    QCoro::Task<ConnectResponse> sendConnect(ConnectOptions options = {});
     // Asks the POS terminal's plugin for its context and every later change. Completes without
     // a value when the screen is not paired.
-    QCoro::Task<std::optional<TaskResponse>> sendSubscribe(bool withProgressDialog = false,
-                                                           QString source = kSourceManual,
-                                                           bool restartWatchOnSuccess = true,
-                                                           bool isShowDefaultErrors = true);
+    QCoro::Task<std::optional<TaskResponse>> sendSubscribe(SubscribeOptions options = {});
 
     void setData(std::optional<ConnectResponse> connectResponse);
     // A configuration pushed over the broker; kept in memory until the next connect.
@@ -58,10 +57,16 @@ public:
     const std::optional<ConnectResponse> &connectData() const { return m_connectData; }
     const std::optional<QDateTime> &subscribedAt() const { return m_subscribedAt; }
 
+Q_SIGNALS:
+    // The pairing is gone: the link supervision starts afresh.
+    void cleared();
+    // A subscribe task completed; `restartWatch` when its caller wants the link watch restarted.
+    void subscribeSucceeded(bool restartWatch);
+
 private:
     QCoro::Task<QList<Attribute>> connectAttributes();
-    QCoro::Task<TaskResponse> settleSubscribe(TaskResponse task, QString source,
-                                              bool restartWatchOnSuccess, qint64 startedMs);
+    QCoro::Task<TaskResponse> settleSubscribe(TaskResponse task, SubscribeOptions options,
+                                              qint64 startedMs);
     // The answer's JSON with the broker password emptied: what may be stored and logged.
     static QString withoutPasswordText(const ConnectResponse &response);
 

@@ -1,5 +1,4 @@
-// The health check of ServiceTerminalConnection: a ping task to the screen itself that must come
-// back over the broker.
+#include "terminal_health_check.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -10,77 +9,83 @@
 #include "app/models/errors/api_unknown_error.h"
 #include "app/models/tasks/task_data.h"
 #include "configs/config.h"
+#include "log_values.h"
 #include "service_connection_health.h"
 #include "service_rabbit.h"
-#include "service_terminal_connection.h"
 #include "service_terminals.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/utils/one_shot.h"
 #include "terminals_task_helpers.h"
 
 namespace {
 const char kPingReset[] = "ping delivery reset";
 } // namespace
 
-// Health check
+TerminalHealthCheck::TerminalHealthCheck(std::chrono::milliseconds echoTimeout)
+    : m_echoTimeout(echoTimeout)
+{}
 
-QCoro::Task<> ServiceTerminalConnection::healthCheck()
+TerminalHealthCheck::~TerminalHealthCheck()
+{
+    forgetPings();
+}
+
+QCoro::Task<std::optional<TerminalReconnectReason>> TerminalHealthCheck::run()
 {
     if (!service<ServiceTerminals>().connectData()) {
         logI(QStringLiteral("TerminalConnection: health-check пропущен, нет connectData"));
-        co_return;
+        co_return std::nullopt;
     }
-    if (m_healthChecksToSkip > 0) {
-        --m_healthChecksToSkip;
+    if (m_checksToSkip > 0) {
+        --m_checksToSkip;
         logI(QStringLiteral("TerminalConnection: health-check пропущен после reconnect "
                             "осталось[%1]")
-                 .arg(m_healthChecksToSkip));
-        co_return;
+                 .arg(m_checksToSkip));
+        co_return std::nullopt;
     }
     if (!service<ServiceRabbit>().isConsuming()) {
         logE(QStringLiteral("TerminalConnection: health-check — Rabbit consumer не готов"));
-        co_await requestReconnect(TerminalReconnectReason::healthRabbitDown);
-        co_return;
+        co_return TerminalReconnectReason::healthRabbitDown;
     }
-    QPointer<ServiceTerminalConnection> self(this);
+    QPointer<TerminalHealthCheck> self(this);
     const PingPostResult ping = co_await postPing();
     if (!self)
-        co_return;
+        co_return std::nullopt;
     const QString id = ping.taskId.value_or(QString());
     switch (ping.outcome) {
     case PingOutcome::inconclusive:
         logI(QStringLiteral("TerminalConnection: health-check — ping неоднозначен, reconnect нет "
                             "taskId[%1]")
-                 .arg(ping.taskId.value_or(QStringLiteral("null"))));
-        co_return;
+                 .arg(LogValues::text(ping.taskId)));
+        co_return std::nullopt;
     case PingOutcome::terminalOffline:
         logE(QStringLiteral("TerminalConnection: health-check — терминал offline taskId[%1]")
                  .arg(id));
-        co_await requestReconnect(TerminalReconnectReason::healthPingOffline);
-        co_return;
+        co_return TerminalReconnectReason::healthPingOffline;
     case PingOutcome::accepted:
         break;
     }
     if (id.isEmpty()) {
         logE(QStringLiteral("TerminalConnection: health-check — ping без taskId"));
-        co_return;
+        co_return std::nullopt;
     }
     const bool delivered = co_await waitForPingDelivery(id);
     if (!self)
-        co_return;
+        co_return std::nullopt;
     if (delivered) {
         service<ServiceConnectionHealth>().markPingSuccess();
         logI(QStringLiteral("TerminalConnection: health-check успешен taskId[%1]").arg(id));
-        co_return;
+        co_return std::nullopt;
     }
     logE(QStringLiteral("TerminalConnection: health-check — ping не пришёл по Rabbit taskId[%1] "
                         "timeoutSec[%2]")
-             .arg(id, secondsText(m_timings.pingEchoTimeout)));
-    co_await requestReconnect(TerminalReconnectReason::healthPingRabbitTimeout);
+             .arg(id, LogValues::seconds(m_echoTimeout)));
+    co_return TerminalReconnectReason::healthPingRabbitTimeout;
 }
 
-QCoro::Task<ServiceTerminalConnection::PingPostResult> ServiceTerminalConnection::postPing()
+QCoro::Task<TerminalHealthCheck::PingPostResult> TerminalHealthCheck::postPing()
 {
-    QPointer<ServiceTerminalConnection> self(this);
+    QPointer<TerminalHealthCheck> self(this);
     if (m_lastPingTaskId) {
         const std::optional<TaskResponse> last =
             co_await TerminalsTaskHelpers::fetchTask(*m_lastPingTaskId);
@@ -133,22 +138,22 @@ QCoro::Task<ServiceTerminalConnection::PingPostResult> ServiceTerminalConnection
     co_return PingPostResult{PingOutcome::inconclusive, task.id()};
 }
 
-QCoro::Task<bool> ServiceTerminalConnection::waitForPingDelivery(QString taskId)
+QCoro::Task<bool> TerminalHealthCheck::waitForPingDelivery(QString taskId)
 {
     if (m_receivedPingTaskIds.remove(taskId))
         co_return true;
-    resetPingDelivery();
+    forgetPings();
     m_awaitedPingTaskId = taskId;
     auto delivery = std::make_shared<QPromise<void>>();
     delivery->start();
     m_pingDelivery = delivery;
-    arm(m_pingTimeoutTimer, m_timings.pingEchoTimeout, [delivery] {
+    armOneShot(this, m_pingTimeoutTimer, m_echoTimeout, [delivery] {
         if (delivery->future().isFinished())
             return;
         delivery->setException(std::make_exception_ptr(std::runtime_error("ping echo timeout")));
         delivery->finish();
     });
-    QPointer<ServiceTerminalConnection> self(this);
+    QPointer<TerminalHealthCheck> self(this);
     bool delivered = true;
     try {
         const QFuture<void> echo = delivery->future();
@@ -169,7 +174,16 @@ QCoro::Task<bool> ServiceTerminalConnection::waitForPingDelivery(QString taskId)
     co_return delivered;
 }
 
-void ServiceTerminalConnection::resetPingDelivery()
+void TerminalHealthCheck::onEchoReceived(const QString &taskId)
+{
+    if (taskId.isEmpty())
+        return;
+    m_receivedPingTaskIds.insert(taskId);
+    if (m_awaitedPingTaskId == taskId && m_pingDelivery && !m_pingDelivery->future().isFinished())
+        m_pingDelivery->finish();
+}
+
+void TerminalHealthCheck::forgetPings()
 {
     m_lastPingTaskId.reset();
     m_awaitedPingTaskId.reset();
