@@ -6,7 +6,7 @@ Item {
     id: root
 
     property bool staffButtonsVisible: false
-    readonly property var s: ServiceDisplayScale.scale
+    readonly property displayScale s: ServiceDisplayScale.scale
     readonly property bool caps: ServiceOrvelDesign.isDefaultUpperCase
 
     OrderController {
@@ -31,18 +31,16 @@ Item {
 
         width: parent.width
         height: root.s.h(80)
-        color: ServiceOrvelDesign.tokens.color("general", "general", "general")
+        color: ServiceOrvelDesign.roles.accent.color
 
         Text {
-            readonly property var style: ServiceOrvelDesign.tokens.text("name", "name", "name",
-                                                                        "basic3", "basic3", "basic3")
             anchors.left: parent.left
             anchors.leftMargin: root.s.w(30)
             anchors.right: staffIcons.left
             anchors.verticalCenter: parent.verticalCenter
             text: Translations.texts.upper("orderTitle") + (order.number !== "" ? " " + order.number : "")
-            font: style.font
-            color: style.color
+            font: ServiceOrvelDesign.roles.orderTitle.font
+            color: ServiceOrvelDesign.roles.orderTitle.color
             elide: Text.ElideRight
         }
 
@@ -61,7 +59,7 @@ Item {
                 size: root.s.w(32)
                 asset: "assets/icons/settings.32.svg"
                 hasColor: true
-                color: ServiceOrvelDesign.tokens.color("basic1", "basic1", "basic1")
+                color: ServiceOrvelDesign.roles.orderStaffIcon.color
                 onTapped: order.tapSettings()
             }
         }

@@ -14,18 +14,10 @@ Item {
 
     property var row
     property WidgetOrderItemPriceWidthController priceWidthController
-    readonly property var s: ServiceDisplayScale.scale
+    readonly property displayScale s: ServiceDisplayScale.scale
     readonly property bool caps: ServiceOrvelDesign.isDefaultUpperCase
     readonly property bool isDivider: row.kind === kindDivider || row.kind === kindPositionDivider
-    readonly property var nameStyle: ServiceOrvelDesign.tokens.text("small2", "small2", "small2",
-                                                                    "basic3", "basic1", "basic3")
-    readonly property var priceStyle: ServiceOrvelDesign.tokens.text("gSmall2", "small2", "small2",
-                                                                     "basic3", "basic1", "basic3")
-    readonly property var modifierCostStyle: row.surcharge
-        ? ServiceOrvelDesign.tokens.text("gSmall2", "small2", "small2", "dark1", "tertiary", "tertiary")
-        : ServiceOrvelDesign.tokens.text("gSmall2", "small2", "small2", "dark1", "dark1", "dark1")
-    readonly property var headerStyle: ServiceOrvelDesign.tokens.text("gSmall2", "small", "small",
-                                                                      "dark1", "dark1", "basic3")
+    readonly property designRoles roles: ServiceOrvelDesign.roles
 
     height: s.h(row.gapBefore) + content.height
     implicitHeight: height
@@ -41,8 +33,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             visible: root.isDivider
-            color: ServiceOrvelDesign.tokens.color("basic2", "secondary",
-                                                   ServiceOrvelDesign.isDark ? "basic1" : "basic3")
+            color: root.roles.orderDivider.color
         }
 
         Item {
@@ -55,7 +46,9 @@ Item {
             Text {
                 id: nameText
 
-                readonly property var style: root.row.kind === root.kindHeader ? root.headerStyle : root.nameStyle
+                readonly property designTextStyle style: root.row.kind === root.kindHeader
+                                                         ? root.roles.orderModifiersTitle
+                                                         : root.roles.orderItemName
                 width: parent.width - (priceCell.visible ? priceCell.width + quantityText.width + root.s.w(20) : 0)
                        - (root.row.kind === root.kindHeader ? root.s.w(30) : 0)
                 text: root.row.kind === root.kindHeader ? Translations.texts.upper("orderModifiersTitle")
@@ -74,7 +67,7 @@ Item {
                 anchors.right: parent.right
                 anchors.bottom: nameText.bottom
                 height: ServiceOrvelDesign.isClassic ? 1.5 : 1
-                color: ServiceOrvelDesign.tokens.color("basic2", "secondary", "basic3")
+                color: root.roles.orderModifiersLine.color
             }
 
             Text {
@@ -85,8 +78,8 @@ Item {
                 visible: priceCell.visible && text !== ""
                 width: visible ? implicitWidth : 0
                 text: root.row.quantity
-                font: root.priceStyle.font
-                color: root.priceStyle.color
+                font: root.roles.orderItemPrice.font
+                color: root.roles.orderItemPrice.color
             }
 
             Item {
@@ -102,7 +95,10 @@ Item {
                 Text {
                     id: priceText
 
-                    readonly property var style: root.row.kind === root.kindModifier ? root.modifierCostStyle : root.priceStyle
+                    readonly property designTextStyle style: root.row.kind !== root.kindModifier
+                                                             ? root.roles.orderItemPrice
+                                                             : root.row.surcharge ? root.roles.orderModifierSurcharge
+                                                                                  : root.roles.orderModifierCost
                     anchors.right: parent.right
                     text: root.row.price + " ₽"
                     font: style.font

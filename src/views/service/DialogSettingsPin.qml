@@ -8,8 +8,7 @@ WidgetGeneralDialog {
 
     required property DialogSettingsPinController controller
 
-    readonly property var s: ServiceDisplayScale.scale
-    readonly property color textColor: tokens.color("plain2", "basic1", "basic3")
+    readonly property displayScale s: ServiceDisplayScale.scale
     readonly property real contentWidth: s.w(350)
 
     isCancelable: true
@@ -65,8 +64,8 @@ WidgetGeneralDialog {
                 maximumLineCount: 8
                 elide: Text.ElideRight
                 text: Translations.texts.upper("settingsPinTitle")
-                color: root.textColor
-                font: root.tokens.text("medium", "medium", "medium").font
+                color: root.roles.dialogTitle.color
+                font: root.roles.dialogTitle.font
             }
 
             Item { width: 1; height: 20 }
@@ -93,9 +92,8 @@ WidgetGeneralDialog {
                             width: 150
                             horizontalAlignment: Text.AlignRight
                             text: root.controller.errorText
-                            color: ServiceOrvelDesign.isModern ? "#FFDC60"
-                                                               : root.tokens.color("error", "error", "error")
-                            font: root.tokens.text("small", "small", "small").font
+                            color: ServiceOrvelDesign.isModern ? "#FFDC60" : root.roles.pinError.color
+                            font: root.roles.pinError.font
                         }
 
                         Item { width: 1; height: 10 }
@@ -111,8 +109,8 @@ WidgetGeneralDialog {
                                     width: 30
                                     horizontalAlignment: Text.AlignHCenter
                                     text: root.controller.input.charAt(index)
-                                    color: root.textColor
-                                    font: root.tokens.text("basic", "basic", "basic").font
+                                    color: root.roles.pinDigit.color
+                                    font: root.roles.pinDigit.font
                                 }
                             }
                         }
@@ -130,10 +128,10 @@ WidgetGeneralDialog {
                                     width: 30
                                     height: 1
                                     color: index < root.controller.input.length
-                                           ? root.textColor
+                                           ? root.roles.pinDigit.color
                                            : index === root.controller.input.length
-                                             ? root.tokens.color("general", "general", "secondary")
-                                             : root.tokens.color("basic2", "basic2", "basic2")
+                                             ? root.roles.controlAccent.color
+                                             : root.roles.divider.color
                                 }
                             }
                         }

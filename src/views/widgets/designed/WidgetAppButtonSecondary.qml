@@ -46,7 +46,7 @@ HapticWidget {
             elide: Text.ElideRight
             text: ServiceOrvelDesign.isDefaultUpperCase ? root.text.toUpperCase() : root.text
             color: root.textColor
-            font: ServiceOrvelDesign.tokens.text("medium", "small2", "medium").font
+            font: ServiceOrvelDesign.roles.buttonLabel.font
         }
     }
 }

@@ -41,7 +41,7 @@ Item {
                 width: root.dot
                 height: root.dot
                 radius: ServiceOrvelDesign.isModern ? 0 : root.dot / 2
-                color: ServiceOrvelDesign.tokens.color("general", "general", "secondary")
+                color: ServiceOrvelDesign.roles.controlAccent.color
             }
         }
 
