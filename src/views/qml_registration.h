@@ -6,8 +6,10 @@
 
 #include "app/libs/orvel_core/services/design_roles.h"
 #include "app/libs/orvel_core/services/design_text_style.h"
+#include "app/libs/orvel_core/services/design_tokens.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
+#include "app/libs/orvel_core/translate/translate_texts.h"
 #include "app/services/display_scale.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_display_scale.h"
@@ -145,9 +147,23 @@ struct DesignTextStyleForeign
     QML_VALUE_TYPE(designTextStyle)
 };
 
+struct DesignTokensForeign
+{
+    Q_GADGET
+    QML_FOREIGN(DesignTokens)
+    QML_VALUE_TYPE(designTokens)
+};
+
 struct DisplayScaleForeign
 {
     Q_GADGET
     QML_FOREIGN(DisplayScale)
     QML_VALUE_TYPE(displayScale)
+};
+
+struct TranslateTextsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TranslateTexts)
+    QML_VALUE_TYPE(translateTexts)
 };

@@ -56,10 +56,17 @@ Item {
         }
     }
 
+    // The window is known once the page is in the scene, a moment after completion.
+    Timer {
+        id: afterCompletion
+
+        interval: 0
+        onTriggered: home.checkConfigAfterFirstFrame(root.Window.window)
+    }
+
     Component.onCompleted: {
         if (!home.showIdle)
             home.logScreenParams(width, height)
-        // The window is known once the page is in the scene, a moment after completion.
-        Qt.callLater(() => home.checkConfigAfterFirstFrame(root.Window.window))
+        afterCompletion.start()
     }
 }

@@ -109,7 +109,8 @@ Item {
                 width: root.s.f(50)
                 height: width
                 source: "qrc:/assets/icons/promo_done.svg"
-                sourceSize: Qt.size(width, height)
+                sourceSize.width: Math.round(width)
+                sourceSize.height: Math.round(height)
             }
 
             BusyIndicatorPlain {

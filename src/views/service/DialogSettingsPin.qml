@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import GuestScreen
 
@@ -106,6 +108,8 @@ WidgetGeneralDialog {
                                 model: 4
 
                                 Text {
+                                    required property int index
+
                                     width: 30
                                     horizontalAlignment: Text.AlignHCenter
                                     text: root.controller.input.charAt(index)
@@ -125,6 +129,8 @@ WidgetGeneralDialog {
                                 model: 4
 
                                 Rectangle {
+                                    required property int index
+
                                     width: 30
                                     height: 1
                                     color: index < root.controller.input.length

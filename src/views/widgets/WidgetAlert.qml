@@ -118,31 +118,28 @@ WidgetGeneralDialog {
         }
 
         Item { width: 1; height: root.s.h(10); visible: root.controller.hasSecondaryButton }
-        Loader {
+        // The second button, outlined in the basic style; its place stays when there is none.
+        Item {
             width: root.contentWidth
             height: root.s.h(50)
-            active: root.controller.hasSecondaryButton
-            sourceComponent: ServiceOrvelDesign.isBasic ? outlined : filled
-        }
-    }
 
-    Component {
-        id: outlined
+            WidgetAppButtonSecondary {
+                objectName: "secondaryButton"
+                anchors.fill: parent
+                visible: root.controller.hasSecondaryButton && ServiceOrvelDesign.isBasic
+                text: root.controller.secondaryButtonText
+                borderColor: root.roles.dialogText.color
+                textColor: root.roles.dialogText.color
+                action: () => root.controller.pressSecondaryButton()
+            }
 
-        WidgetAppButtonSecondary {
-            text: root.controller.secondaryButtonText
-            borderColor: root.roles.dialogText.color
-            textColor: root.roles.dialogText.color
-            action: () => root.controller.pressSecondaryButton()
-        }
-    }
-
-    Component {
-        id: filled
-
-        WidgetAppButton {
-            text: root.controller.secondaryButtonText
-            action: () => root.controller.pressSecondaryButton()
+            WidgetAppButton {
+                objectName: "secondaryButton"
+                anchors.fill: parent
+                visible: root.controller.hasSecondaryButton && !ServiceOrvelDesign.isBasic
+                text: root.controller.secondaryButtonText
+                action: () => root.controller.pressSecondaryButton()
+            }
         }
     }
 }

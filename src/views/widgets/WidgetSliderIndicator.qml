@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import GuestScreen
 
@@ -62,6 +64,7 @@ Item {
                 model: root.mode === "dots" ? root.count : 0
 
                 Rectangle {
+                    required property int index
                     readonly property bool isCurrent: index === root.current
                     readonly property bool small: ServiceOrvelDesign.isModern && !isCurrent
 

@@ -21,7 +21,7 @@ HapticWidget {
     function press() {
         if (!root.enabled || root.running || !root.action)
             return
-        const pending = root.action()
+        const pending = root.action.call(root)
         if (pending && typeof pending.then === "function") {
             root.running = true
             pending.then(() => root.running = false, () => root.running = false)
