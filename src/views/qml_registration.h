@@ -4,8 +4,13 @@
 
 #include <QQmlEngine>
 
+#include "app/libs/orvel_core/services/design_roles.h"
+#include "app/libs/orvel_core/services/design_text_style.h"
+#include "app/libs/orvel_core/services/design_tokens.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
+#include "app/libs/orvel_core/translate/translate_texts.h"
+#include "app/services/display_scale.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_display_scale.h"
 #include "support/registry/registry.h"
@@ -125,4 +130,40 @@ public:
     {
         return registryInstanceForQml<ViewAlertPresenter>();
     }
+};
+
+// The values the services hand out, so views can hold them in typed properties.
+struct DesignRolesForeign
+{
+    Q_GADGET
+    QML_FOREIGN(DesignRoles)
+    QML_VALUE_TYPE(designRoles)
+};
+
+struct DesignTextStyleForeign
+{
+    Q_GADGET
+    QML_FOREIGN(DesignTextStyle)
+    QML_VALUE_TYPE(designTextStyle)
+};
+
+struct DesignTokensForeign
+{
+    Q_GADGET
+    QML_FOREIGN(DesignTokens)
+    QML_VALUE_TYPE(designTokens)
+};
+
+struct DisplayScaleForeign
+{
+    Q_GADGET
+    QML_FOREIGN(DisplayScale)
+    QML_VALUE_TYPE(displayScale)
+};
+
+struct TranslateTextsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TranslateTexts)
+    QML_VALUE_TYPE(translateTexts)
 };

@@ -21,9 +21,9 @@ import QtQuick
 import GuestScreen
 
 Item {
-    readonly property color accent: ServiceOrvelDesign.tokens.color("general", "general", "general")
-    readonly property font titleFont: ServiceOrvelDesign.tokens.text("name", "name", "name").font
-    readonly property real lineHeight: ServiceOrvelDesign.tokens.text("name", "name", "name").pixelLineHeight
+    readonly property color accent: ServiceOrvelDesign.roles.accent.color
+    readonly property font titleFont: ServiceOrvelDesign.roles.orderTitle.font
+    readonly property real lineHeight: ServiceOrvelDesign.roles.orderTitle.pixelLineHeight
     readonly property bool dark: ServiceOrvelDesign.isDark
     readonly property real divider: ServiceOrvelDesign.dividerSize
     readonly property real cardWidth: ServiceDisplayScale.scale.w(100)

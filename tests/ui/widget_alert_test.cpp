@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 
+#include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/models/events/event_app_context_changed.h"
 #include "support/design_test.h"
 #include "support/tools/navigator_key.h"
@@ -36,8 +37,44 @@ protected:
             std::move(alertSpec), [this] { return operational; }, kTick);
     }
 
+    // The drawn alert, created the way the window's overlay layer creates it.
+    QObject *open(WidgetAlertController *alert)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+import QtQuick
+import GuestScreen
+
+Item {
+    id: overlay
+
+    function open(controller) {
+        return alertComponent.createObject(overlay, { controller: controller })
+    }
+
+    Component {
+        id: alertComponent
+
+        WidgetAlert {}
+    }
+}
+)",
+                          QUrl(QStringLiteral("file:///layer.qml")));
+        layer.reset(component.create());
+        EXPECT_TRUE(layer) << component.errorString().toStdString();
+        if (!layer)
+            return nullptr;
+        QVariant created;
+        QMetaObject::invokeMethod(layer.get(), "open", Q_RETURN_ARG(QVariant, created),
+                                  Q_ARG(QVariant, QVariant::fromValue(alert)));
+        return created.value<QObject *>();
+    }
+
     int taps = 0;
     bool operational = false;
+    QQmlEngine engine;
+    std::unique_ptr<QObject> layer;
 };
 
 QCoro::Task<> showInto(ViewAlertPresenter *presenter, AlertSpec alertSpec, QVariant *result,
@@ -212,33 +249,7 @@ TEST_F(WidgetAlertTest, ViewBindsToItsController)
     AlertSpec alertSpec = errorRetry();
     alertSpec.isCancelable = false;
     auto alert = make(alertSpec);
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    // Created the way the window's overlay layer creates it.
-    QQmlComponent component(&engine);
-    component.setData(R"(
-import QtQuick
-import GuestScreen
-
-Item {
-    function open(controller) {
-        return alertComponent.createObject(this, { controller: controller })
-    }
-
-    Component {
-        id: alertComponent
-
-        WidgetAlert {}
-    }
-}
-)",
-                      QUrl(QStringLiteral("file:///layer.qml")));
-    std::unique_ptr<QObject> layer(component.create());
-    ASSERT_TRUE(layer) << component.errorString().toStdString();
-    QVariant created;
-    QMetaObject::invokeMethod(layer.get(), "open", Q_RETURN_ARG(QVariant, created),
-                              Q_ARG(QVariant, QVariant::fromValue(alert.get())));
-    QPointer<QObject> view = created.value<QObject *>();
+    QPointer<QObject> view = open(alert.get());
     ASSERT_TRUE(view);
 
     const auto child = [&](const char *name) { return view->findChild<QQuickItem *>(name); };
@@ -252,4 +263,26 @@ Item {
 
     alert->pressButton();
     EXPECT_TRUE(waitFor([&] { return view.isNull(); }));
+}
+
+// A confirmation draws its second button: outlined in the basic style, filled in the others.
+TEST_F(WidgetAlertTest, ConfirmationDrawsItsSecondButtonInTheStyle)
+{
+    for (const char *style : {"basic", "classic", "modern"}) {
+        service<ServiceOrvelDesign>().setDesignConfigType(QString::fromLatin1(style));
+        auto alert = make(
+            AlertSpec::confirmation(QStringLiteral("Отвязать?"), QString(), QStringLiteral("Да")));
+        QObject *view = open(alert.get());
+        ASSERT_TRUE(view) << style;
+        QList<QQuickItem *> shown;
+        for (QQuickItem *button :
+             view->findChildren<QQuickItem *>(QStringLiteral("secondaryButton")))
+            if (button->isVisible())
+                shown.append(button);
+        ASSERT_EQ(shown.size(), 1) << style;
+        EXPECT_EQ(shown.first()->property("text").toString(), alert->secondaryButtonText());
+        EXPECT_EQ(shown.first()->property("borderColor").isValid(), QLatin1String(style) == "basic")
+            << style;
+        layer.reset();
+    }
 }

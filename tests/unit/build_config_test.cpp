@@ -233,12 +233,9 @@ TEST_F(BuildConfigTest, PackagedConfigurationGivesCompleteStylesInEveryTheme)
             EXPECT_TRUE(config.designConfigBasic->isComplete());
             EXPECT_TRUE(config.designConfigClassic->isComplete());
             EXPECT_TRUE(config.designConfigModern->isComplete());
-            EXPECT_TRUE(
-                design.tokens()
-                    .text(QStringLiteral("small"), QStringLiteral("small"), QStringLiteral("small"))
-                    .font.families()
-                    .first()
-                    .startsWith(QStringLiteral("PT Sans")));
+            // Small in every style.
+            EXPECT_TRUE(design.roles().pinError().font.families().first().startsWith(
+                QStringLiteral("PT Sans")));
         }
     }
 }

@@ -158,9 +158,8 @@ TEST_F(DesignServiceTest, UnknownPresetCountsAsBasicWithoutTheSharedOverlay)
     EXPECT_EQ(modernColor("general"), 0xFFFF6060u);
     EXPECT_EQ(design().style(), QStringLiteral("basic"));
     EXPECT_EQ(design().dividerSize(), 1.0);
-    EXPECT_EQ(design().tokens().color(QStringLiteral("general"), QStringLiteral("x"),
-                                      QStringLiteral("y")),
-              QColor(0xFF, 0x1E, 0x1E));
+    // Green in the basic style, secondary in the others.
+    EXPECT_EQ(design().roles().orderSummaryPositive().color, QColor(0x43, 0xAF, 0x00));
 }
 
 TEST_F(DesignServiceTest, StandardConfigSwitchIgnoresTheBuildDesignButNotTheOverrides)
@@ -213,23 +212,21 @@ TEST_F(DesignServiceTest, TextSwitchScalesTheSizeAndDefaultsItTo14)
     EXPECT_DOUBLE_EQ(*design().textSwitch(sizeless, sizeless, sizeless).fontSize, 14 * 1.40625);
 }
 
-TEST_F(DesignServiceTest, TokensPickTheActiveStylesMemberAndScaleTheText)
+TEST_F(DesignServiceTest, RolesPickTheActiveStylesMemberAndScaleTheText)
 {
     service<ServiceDisplayScale>().init(DisplayMetrics{{1920, 1080}, 1});
     setBuildDesign(R"({"preset": "classic", "preloader_tone": "#80102030"})");
-    const DesignTokens tokens = design().tokens();
-    EXPECT_EQ(
-        tokens.color(QStringLiteral("plain2"), QStringLiteral("basic3"), QStringLiteral("plain1")),
-        QColor(0x08, 0x08, 0x08));
-    const DesignTextStyle name =
-        tokens.text(QStringLiteral("small"), QStringLiteral("name"), QStringLiteral("small"),
-                    QStringLiteral("plain2"), QStringLiteral("general"), QStringLiteral("plain1"));
+    const DesignRoles roles = design().roles();
+    // plain1 / basic3 / general
+    EXPECT_EQ(roles.homePage().color, QColor(0x08, 0x08, 0x08));
+    const DesignTextStyle name = roles.orderTitle();
     EXPECT_DOUBLE_EQ(name.fontSize, 50 * 1.40625);
     EXPECT_EQ(name.font.pixelSize(), 70);
     EXPECT_EQ(name.font.families().first(), QStringLiteral("Helsa Display"));
     EXPECT_EQ(name.font.families().last(), QStringLiteral("Pragmatica"));
     EXPECT_DOUBLE_EQ(name.pixelLineHeight, 50 * 1.40625);
-    EXPECT_EQ(name.color, QColor(0xD1, 0xB1, 0x55));
+    EXPECT_EQ(roles.accent().color, QColor(0xD1, 0xB1, 0x55));
+    const DesignTokens tokens = design().tokens();
     EXPECT_EQ(tokens.configColor(QStringLiteral("preloaderTone"), Qt::red).rgba(), 0x80102030u);
     EXPECT_EQ(tokens.configColor(QStringLiteral("heartIconColor"), Qt::red), QColor(Qt::red));
     EXPECT_EQ(tokens.configNumber(QStringLiteral("roundedCard"), 15), 15);

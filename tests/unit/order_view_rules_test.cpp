@@ -111,13 +111,16 @@ using Kind = OrderListRow::Kind;
 
 QString describe(const QList<OrderListRow> &rows)
 {
-    static const char *kinds[] = {"P", "H", "M", "D", "S"};
+    static const char *kinds[] = {"P", "H", "M"};
     QStringList lines;
-    for (const OrderListRow &row : rows)
+    for (const OrderListRow &row : rows) {
+        if (row.divided)
+            lines.append(QStringLiteral("D%1").arg(row.indent));
         lines.append(QStringLiteral("%1%2 %3|%4|%5")
                          .arg(QString::fromLatin1(kinds[int(row.kind)]))
                          .arg(row.indent)
                          .arg(row.name, row.quantity, row.price));
+    }
     return lines.join(u'\n');
 }
 
@@ -133,15 +136,15 @@ TEST_F(OrderViewRulesTest, CompoundPositionListsBothPartsIndentedWithTheirOwnMod
     EXPECT_EQ(describe(OrderListRows::build(order)), QStringLiteral("P0 Пицца||\n"
                                                                     "H1 ||\n"
                                                                     "M1 Упаковка||\n"
-                                                                    "D1 ||\n"
+                                                                    "D1\n"
                                                                     "P1 Пицца||100\n"
                                                                     "H2 ||\n"
                                                                     "M2 Сыр|1|+ 30\n"
-                                                                    "D1 ||\n"
+                                                                    "D1\n"
                                                                     "P1 Половина||100\n"
                                                                     "H2 ||\n"
                                                                     "M2 Соус|1|0\n"
-                                                                    "S0 ||\n"
+                                                                    "D0\n"
                                                                     "P0 Морс||100"));
 }
 
@@ -152,14 +155,16 @@ TEST_F(OrderViewRulesTest, GapsSeparatePositionsMoreAfterModifiers)
                                      {{"primary", product("b", Json::array({modifier("m")}))}},
                                      {{"primary", product("c")}}})}});
     const QList<OrderListRow> rows = OrderListRows::build(order);
-    ASSERT_EQ(rows.size(), 7);
+    ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[0].gapBefore, 0);
-    EXPECT_EQ(rows[1].kind, Kind::PositionDivider);
+    EXPECT_FALSE(rows[0].divided);
+    EXPECT_TRUE(rows[1].divided);
+    EXPECT_EQ(rows[1].dividerGap, 12);
     EXPECT_EQ(rows[1].gapBefore, 12);
-    EXPECT_EQ(rows[2].gapBefore, 12);
-    EXPECT_EQ(rows[5].kind, Kind::PositionDivider);
-    EXPECT_EQ(rows[5].gapBefore, 17);
-    EXPECT_TRUE(rows[4].showsPrice());
+    EXPECT_EQ(rows[3].kind, Kind::Modifier);
+    EXPECT_TRUE(rows[3].showsPrice());
+    EXPECT_TRUE(rows[4].divided);
+    EXPECT_EQ(rows[4].dividerGap, 17);
 }
 
 struct TotalCase

@@ -17,37 +17,36 @@ constexpr int kFirstModifierGap = 15;
 QList<OrderListRow> OrderListRows::build(const Order &order)
 {
     QList<OrderListRow> rows;
-    const QList<OrderItem> &items = order.orderItems();
-    for (qsizetype i = 0; i < items.size(); ++i)
-        addPosition(rows, items[i], i == 0, i == items.size() - 1);
+    std::optional<int> dividerGap;
+    for (const OrderItem &item : order.orderItems())
+        dividerGap = addPosition(rows, item, dividerGap);
     return rows;
 }
 
-void OrderListRows::addPosition(QList<OrderListRow> &rows, const OrderItem &item, bool isFirst,
-                                bool isLast)
+int OrderListRows::addPosition(QList<OrderListRow> &rows, const OrderItem &item,
+                               std::optional<int> dividerGap)
 {
     const bool compound = OrderItemRules::isCompound(item);
     const QList<ModifierItem> modifiers = OrderItemRules::positionModifiers(item);
-    addProductLine(rows, item.primary(), 0, compound, isFirst ? 0 : kLineGap);
+    addProductLine(rows, item.primary(), 0, compound, dividerGap ? kLineGap : 0, dividerGap);
     addModifiers(rows, modifiers, 1);
     if (compound) {
         for (const ProductItem *part : {&item.primary(), &*item.secondary()}) {
-            rows.append({OrderListRow::Kind::Divider, 1, {}, {}, {}, false, kCompoundGap});
-            addProductLine(rows, *part, 1, false, kCompoundGap);
+            addProductLine(rows, *part, 1, false, kCompoundGap, kCompoundGap);
             addModifiers(rows, part->modifiers(), 2);
         }
     }
-    if (!isLast) {
-        const int gap = modifiers.isEmpty() ? kLineGap : kGapAfterModifiers;
-        rows.append({OrderListRow::Kind::PositionDivider, 0, {}, {}, {}, false, gap});
-    }
+    return modifiers.isEmpty() ? kLineGap : kGapAfterModifiers;
 }
 
 void OrderListRows::addProductLine(QList<OrderListRow> &rows, const ProductItem &product,
-                                   int indent, bool nameOnly, int gapBefore)
+                                   int indent, bool nameOnly, int gapBefore,
+                                   std::optional<int> dividerGap)
 {
     OrderListRow row{OrderListRow::Kind::Product, indent,
                      OrderItemRules::displayName(product.name())};
+    row.divided = dividerGap.has_value();
+    row.dividerGap = dividerGap.value_or(0);
     row.gapBefore = gapBefore;
     if (!nameOnly) {
         row.quantity = OrderItemRules::quantityText(product.quantity());
@@ -61,8 +60,9 @@ void OrderListRows::addModifiers(QList<OrderListRow> &rows, const QList<Modifier
 {
     if (modifiers.isEmpty())
         return;
-    rows.append(
-        {OrderListRow::Kind::ModifiersHeader, indent, {}, {}, {}, false, kModifiersHeaderGap});
+    OrderListRow header{OrderListRow::Kind::ModifiersHeader, indent};
+    header.gapBefore = kModifiersHeaderGap;
+    rows.append(header);
     int gap = kFirstModifierGap;
     for (const ModifierItem &modifier : modifiers) {
         OrderListRow row{OrderListRow::Kind::Modifier, indent, modifier.name()};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 
@@ -9,7 +11,7 @@
 // view only stacks them; gaps are in unscaled design units.
 struct OrderListRow
 {
-    enum class Kind { Product, ModifiersHeader, Modifier, Divider, PositionDivider };
+    enum class Kind { Product, ModifiersHeader, Modifier };
 
     Kind kind = Kind::Product;
     // Indentation steps of 20 units: compound parts and modifier blocks step in.
@@ -21,9 +23,15 @@ struct OrderListRow
     QString price;
     // A modifier whose cost is added on top of the product.
     bool surcharge = false;
+    // The line opens a position after the first, or a part of a compound position: a divider
+    // at its indentation comes first, `dividerGap` below what precedes it.
+    bool divided = false;
+    int dividerGap = 0;
+    // Between what precedes the line (its divider, if any) and the line.
     int gapBefore = 0;
 
     bool showsPrice() const { return !price.isEmpty(); }
+    bool operator==(const OrderListRow &) const = default;
 };
 
 class OrderListRows
@@ -32,10 +40,11 @@ public:
     static QList<OrderListRow> build(const Order &order);
 
 private:
-    static void addPosition(QList<OrderListRow> &rows, const OrderItem &item, bool isFirst,
-                            bool isLast);
+    // Returns the gap above the divider that separates the next position from this one.
+    static int addPosition(QList<OrderListRow> &rows, const OrderItem &item,
+                           std::optional<int> dividerGap);
     static void addProductLine(QList<OrderListRow> &rows, const ProductItem &product, int indent,
-                               bool nameOnly, int gapBefore);
+                               bool nameOnly, int gapBefore, std::optional<int> dividerGap);
     static void addModifiers(QList<OrderListRow> &rows, const QList<ModifierItem> &modifiers,
                              int indent);
 };

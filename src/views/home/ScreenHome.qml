@@ -9,10 +9,6 @@ Item {
 
     readonly property bool wide: ServiceDisplayScale.isWideScreen
 
-    function pageColor() {
-        return ServiceOrvelDesign.tokens.color("plain1", "basic3", "general")
-    }
-
     HomeScreenController {
         id: home
 
@@ -21,7 +17,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: root.pageColor()
+        color: ServiceOrvelDesign.roles.homePage.color
     }
 
     Item {
@@ -39,7 +35,7 @@ Item {
 
                 width: parent.width * (root.wide ? 540 : 384) / ((root.wide ? 540 : 384) + (root.wide ? 484 : 384))
                 height: parent.height
-                color: ServiceOrvelDesign.tokens.color("basic1", "basic1", "basic1")
+                color: ServiceOrvelDesign.roles.homeSidePanel.color
             }
 
             WidgetOrder {
@@ -60,10 +56,17 @@ Item {
         }
     }
 
+    // The window is known once the page is in the scene, a moment after completion.
+    Timer {
+        id: afterCompletion
+
+        interval: 0
+        onTriggered: home.checkConfigAfterFirstFrame(root.Window.window)
+    }
+
     Component.onCompleted: {
         if (!home.showIdle)
             home.logScreenParams(width, height)
-        // The window is known once the page is in the scene, a moment after completion.
-        Qt.callLater(() => home.checkConfigAfterFirstFrame(root.Window.window))
+        afterCompletion.start()
     }
 }

@@ -5,19 +5,16 @@ import GuestScreen
 Item {
     id: root
 
-    readonly property var s: ServiceDisplayScale.scale
-    readonly property bool dark: ServiceOrvelDesign.isDark
-    readonly property var titleStyle: ServiceOrvelDesign.tokens.text("name", "name", "name", "basic3", "basic2",
-                                                                     dark ? "basic3" : "basic1")
-    readonly property var messageStyle: ServiceOrvelDesign.tokens.text("medium", "medium", "medium", "basic3",
-                                                                       "basic2", dark ? "basic3" : "basic1")
+    readonly property displayScale s: ServiceDisplayScale.scale
+    readonly property designTextStyle titleStyle: ServiceOrvelDesign.roles.paymentTitle
+    readonly property designTextStyle messageStyle: ServiceOrvelDesign.roles.paymentMessage
 
     PaymentDialogController {
         id: payment
     }
 
     Rectangle {
-        readonly property color scrim: ServiceOrvelDesign.tokens.color("plain2", "superdark", "plain1")
+        readonly property color scrim: ServiceOrvelDesign.roles.scrim.color
 
         anchors.fill: parent
         color: Qt.rgba(scrim.r, scrim.g, scrim.b, ServiceOrvelDesign.isClassic ? 204 / 255 : 102 / 255)
@@ -40,7 +37,7 @@ Item {
         width: innerWidth + 2 * padding
         height: content.height + 2 * padding
         radius: root.s.f(20)
-        color: ServiceOrvelDesign.tokens.color("plain1", "basic3", root.dark ? "basic1" : "basic3")
+        color: ServiceOrvelDesign.roles.paymentCard.color
 
         Column {
             id: content
@@ -90,8 +87,8 @@ Item {
                         text: payment.pointsText
                         font.family: root.messageStyle.font.family
                         font.weight: root.messageStyle.font.weight
-                        font.pixelSize: root.messageStyle.fontSize * 24 / 20
-                        color: ServiceOrvelDesign.tokens.color("general", "general", "general")
+                        font.pixelSize: Math.round(root.messageStyle.fontSize * 24 / 20)
+                        color: ServiceOrvelDesign.roles.accent.color
                     }
 
                     Text {
@@ -112,14 +109,15 @@ Item {
                 width: root.s.f(50)
                 height: width
                 source: "qrc:/assets/icons/promo_done.svg"
-                sourceSize: Qt.size(width, height)
+                sourceSize.width: Math.round(width)
+                sourceSize.height: Math.round(height)
             }
 
             BusyIndicatorPlain {
                 visible: !payment.paid
                 anchors.horizontalCenter: parent.horizontalCenter
                 size: root.s.h(50)
-                color: ServiceOrvelDesign.tokens.color("general", "general", "general")
+                color: ServiceOrvelDesign.roles.accent.color
             }
 
             Item { width: 1; height: root.s.h(40) }

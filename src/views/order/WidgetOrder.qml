@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import GuestScreen
 
@@ -6,24 +8,31 @@ Item {
     id: root
 
     property bool staffButtonsVisible: false
-    readonly property var s: ServiceDisplayScale.scale
-    readonly property bool caps: ServiceOrvelDesign.isDefaultUpperCase
+    readonly property displayScale s: ServiceDisplayScale.scale
+
+    // Every new order measures the price column anew and brings its newest positions into
+    // view.
+    function showOrder() {
+        priceWidth.restart(order.expectedPriceCount)
+        scrollAfterLayout.restart()
+    }
 
     OrderController {
         id: order
 
-        onOrderChanged: root.relayout()
+        onOrderChanged: root.showOrder()
     }
 
     WidgetOrderItemPriceWidthController {
         id: priceWidth
     }
 
-    function relayout() {
-        priceWidth.reset()
-        priceWidth.expectedCount = order.expectedPriceCount
-        // After the new rows are laid out, so the end is known.
-        Qt.callLater(() => scrollToEnd.restart())
+    // Once the parent has laid the column out, so the list knows its height.
+    Timer {
+        id: scrollAfterLayout
+
+        interval: 0
+        onTriggered: list.scrollToEnd()
     }
 
     Rectangle {
@@ -31,18 +40,16 @@ Item {
 
         width: parent.width
         height: root.s.h(80)
-        color: ServiceOrvelDesign.tokens.color("general", "general", "general")
+        color: ServiceOrvelDesign.roles.accent.color
 
         Text {
-            readonly property var style: ServiceOrvelDesign.tokens.text("name", "name", "name",
-                                                                        "basic3", "basic3", "basic3")
             anchors.left: parent.left
             anchors.leftMargin: root.s.w(30)
             anchors.right: staffIcons.left
             anchors.verticalCenter: parent.verticalCenter
             text: Translations.texts.upper("orderTitle") + (order.number !== "" ? " " + order.number : "")
-            font: style.font
-            color: style.color
+            font: ServiceOrvelDesign.roles.orderTitle.font
+            color: ServiceOrvelDesign.roles.orderTitle.color
             elide: Text.ElideRight
         }
 
@@ -61,46 +68,49 @@ Item {
                 size: root.s.w(32)
                 asset: "assets/icons/settings.32.svg"
                 hasColor: true
-                color: ServiceOrvelDesign.tokens.color("basic1", "basic1", "basic1")
+                color: ServiceOrvelDesign.roles.orderStaffIcon.color
                 onTapped: order.tapSettings()
             }
         }
     }
 
-    Flickable {
+    ListView {
         id: list
 
+        // Moves from where the list stands to its end, with the model's changes laid out first
+        // so the end is known.
+        function scrollToEnd() {
+            forceLayout()
+            const from = contentY
+            positionViewAtEnd()
+            scroll.to = contentY
+            contentY = from
+            scroll.from = from
+            scroll.restart()
+        }
+
+        objectName: "orderList"
         anchors.top: titleBar.bottom
         anchors.topMargin: root.s.h(24)
         anchors.bottom: loyalty.top
         anchors.bottomMargin: root.s.h(20)
         x: root.s.w(30)
         width: parent.width - 2 * root.s.w(30)
-        contentHeight: rows.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-
-        Column {
-            id: rows
-
-            width: parent.width
-
-            Repeater {
-                model: order.rows
-
-                WidgetOrderItemRow {
-                    width: rows.width
-                    row: modelData
-                    priceWidthController: priceWidth
-                }
-            }
+        // Rows out of view are made as well: every price cell takes part in the common width.
+        cacheBuffer: 1000000
+        model: order.rows
+        delegate: WidgetOrderItemRow {
+            width: list.width
+            priceWidthController: priceWidth
         }
 
-        NumberAnimation on contentY {
-            id: scrollToEnd
+        NumberAnimation {
+            id: scroll
 
-            running: false
-            to: Math.max(0, list.contentHeight - list.height)
+            target: list
+            property: "contentY"
             duration: 100
             easing.type: Easing.InBounce
         }
@@ -126,5 +136,5 @@ Item {
         controller: order
     }
 
-    Component.onCompleted: relayout()
+    Component.onCompleted: showOrder()
 }

@@ -6,7 +6,8 @@ Row {
     id: root
 
     property OrderController controller
-    readonly property var s: ServiceDisplayScale.scale
+    readonly property displayScale s: ServiceDisplayScale.scale
+    readonly property designRoles roles: ServiceOrvelDesign.roles
     readonly property int tiles: controller.bonusEarnEnabled ? 2 : 1
 
     visible: controller.loyaltyEnabled
@@ -19,10 +20,9 @@ Row {
         width: (root.width - root.spacing * (root.tiles - 1)) / root.tiles
         height: root.height
         title: Translations.texts.upper("orderPromotions")
-        background: active ? ServiceOrvelDesign.tokens.color("general", "general", "plain1")
-                           : ServiceOrvelDesign.tokens.color("basic2", "superdark", "dark1")
-        textColor: active ? ServiceOrvelDesign.tokens.color("basic3", "basic3", "basic1")
-                          : ServiceOrvelDesign.tokens.color("basic1", "basic1", "basic3")
+        background: active ? root.roles.loyaltyPromotionsActive.color : root.roles.loyaltyTileInactive.color
+        textColor: active ? root.roles.loyaltyPromotionsActiveText.color
+                          : root.roles.loyaltyPromotionsInactiveText.color
         value: root.controller.promotionsApplied
         prefix: ""
     }
@@ -34,13 +34,10 @@ Row {
         width: (root.width - root.spacing * (root.tiles - 1)) / root.tiles
         height: root.height
         title: Translations.texts.upper(root.controller.hasClient ? "orderFutureBonuses" : "orderFutureBonusesAnonym")
-        background: active ? ServiceOrvelDesign.tokens.color("secondary", "general", "secondary")
-                           : ServiceOrvelDesign.tokens.color("basic2", "superdark", "dark1")
-        textColor: active ? ServiceOrvelDesign.tokens.configColor(
-                                "buttonSecondaryTextColor",
-                                // Modern's tile is `secondary` itself: its text takes basic3.
-                                ServiceOrvelDesign.tokens.color("basic3", "dark1", "basic3"))
-                          : ServiceOrvelDesign.tokens.color("plain1", "plain1", "plain1")
+        background: active ? root.roles.loyaltyBonusesActive.color : root.roles.loyaltyTileInactive.color
+        textColor: active ? ServiceOrvelDesign.tokens.configColor("buttonSecondaryTextColor",
+                                                                  root.roles.loyaltyBonusesActiveText.color)
+                          : root.roles.loyaltyBonusesInactiveText.color
         value: root.controller.pointsEarned
         prefix: root.controller.pointsEarned >= 1 ? "+ " : ""
         animated: true

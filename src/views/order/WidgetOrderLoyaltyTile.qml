@@ -11,9 +11,7 @@ Rectangle {
     property real value
     property string prefix
     property bool animated: false
-    readonly property var s: ServiceDisplayScale.scale
-    readonly property var titleStyle: ServiceOrvelDesign.tokens.text("small2", "small2", "small2")
-    readonly property var numberStyle: ServiceOrvelDesign.tokens.text("basic", "title", "basic")
+    readonly property displayScale s: ServiceDisplayScale.scale
 
     color: background
     radius: s.w(10)
@@ -26,7 +24,7 @@ Rectangle {
         width: parent.width - 2 * root.s.w(15)
                - (counter.y < y + implicitHeight ? counter.width + root.s.w(10) : 0)
         text: root.title
-        font: root.titleStyle.font
+        font: ServiceOrvelDesign.roles.loyaltyTileTitle.font
         color: root.textColor
         elide: Text.ElideRight
     }
@@ -37,7 +35,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: root.s.w(15)
         anchors.bottom: parent.bottom
-        textStyle: root.numberStyle
+        textStyle: ServiceOrvelDesign.roles.loyaltyTileNumber
         textColor: root.textColor
         value: root.value
         prefix: root.prefix

@@ -6,33 +6,25 @@ Column {
     id: root
 
     property OrderController controller
-    readonly property var s: ServiceDisplayScale.scale
-    readonly property bool modernDark: ServiceOrvelDesign.isDark
-    // Text that would take the column's own colour takes the style's text colour instead:
-    // classic labels (basic3, the column itself) take basic1 like the sum; modern text on the
-    // `general` column takes basic3 in the dark theme, where basic1 is near-black as well.
-    readonly property string modernText: modernDark ? "basic3" : "basic1"
-    readonly property color labelColor: ServiceOrvelDesign.tokens.color("plain2", "basic1", modernText)
-    readonly property var smallStyle: ServiceOrvelDesign.tokens.text("small2", "small2", "small2")
+    readonly property displayScale s: ServiceDisplayScale.scale
+    readonly property designRoles roles: ServiceOrvelDesign.roles
     readonly property bool discounted: controller.discountValue > 0
-    readonly property color positiveColor: ServiceOrvelDesign.tokens.color("green", "secondary", modernDark ? modernText : "secondary")
-    readonly property color zeroColor: ServiceOrvelDesign.tokens.color("basic2", "basic3", modernDark ? modernText : "dark1")
 
     spacing: s.h(10)
 
     component Divider: Rectangle {
-        width: root.width
+        width: parent.width
         height: ServiceOrvelDesign.dividerSize
-        color: ServiceOrvelDesign.tokens.color("basic2", "secondary", root.modernDark ? "basic1" : "basic3")
+        color: ServiceOrvelDesign.roles.orderDivider.color
     }
 
     component Label: Text {
-        property var style: root.smallStyle
+        property designTextStyle style: ServiceOrvelDesign.roles.orderSummaryLabel
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width / 2
         font: style.font
-        color: root.labelColor
+        color: style.color
         elide: Text.ElideRight
     }
 
@@ -45,8 +37,8 @@ Column {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: root.controller.sumText + " ₽"
-            font: root.smallStyle.font
-            color: ServiceOrvelDesign.tokens.color("basic3", "basic1", root.modernText)
+            font: root.roles.orderSummarySum.font
+            color: root.roles.orderSummarySum.color
         }
     }
 
@@ -62,8 +54,9 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
 
             WidgetAnimatedCounter {
-                textStyle: root.smallStyle
-                textColor: root.discounted ? root.positiveColor : root.zeroColor
+                textStyle: root.roles.orderSummaryLabel
+                textColor: root.discounted ? root.roles.orderSummaryPositive.color
+                                           : root.roles.orderSummaryZero.color
                 value: root.controller.discountValue
                 decimalPlaces: root.controller.discountPlaces
                 prefix: root.discounted ? "—" : ""
@@ -71,8 +64,9 @@ Column {
             }
             Text {
                 text: " ₽"
-                font: root.smallStyle.font
-                color: root.discounted ? root.labelColor : root.zeroColor
+                font: root.roles.orderSummaryLabel.font
+                color: root.discounted ? root.roles.orderSummaryLabel.color
+                                       : root.roles.orderSummaryZero.color
             }
         }
     }
@@ -88,8 +82,9 @@ Column {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: root.controller.pointsSpentText
-            font: root.smallStyle.font
-            color: root.controller.pointsSpentPositive ? root.positiveColor : root.zeroColor
+            font: root.roles.orderSummaryLabel.font
+            color: root.controller.pointsSpentPositive ? root.roles.orderSummaryPositive.color
+                                                       : root.roles.orderSummaryZero.color
         }
     }
 
@@ -100,7 +95,7 @@ Column {
         height: Math.max(root.s.h(20), total.height)
 
         Label {
-            style: ServiceOrvelDesign.tokens.text("medium", "medium", "medium")
+            style: root.roles.orderSummaryTotalLabel
             text: Translations.texts.upper("orderSummaryTotal")
         }
         WidgetAnimatedCounter {
@@ -108,8 +103,7 @@ Column {
 
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            textStyle: ServiceOrvelDesign.tokens.text("basic", "basic", "basic", "plain2", "secondary",
-                                                      root.modernDark ? root.modernText : "secondary")
+            textStyle: root.roles.orderSummaryTotal
             value: root.controller.totalValue
             decimalPlaces: root.controller.totalPlaces
             suffix: " ₽"

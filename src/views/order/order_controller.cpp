@@ -1,7 +1,5 @@
 #include "order_controller.h"
 
-#include <QVariantMap>
-
 #include "app/models/events/event_app_context_changed.h"
 #include "app/services/alert_presenter.h"
 #include "app/services/service_app_context.h"
@@ -32,16 +30,7 @@ void OrderController::rebuild()
     m_order = context && context->order() ? *context->order() : Order();
     const RoundingRule rule = context ? context->roundingRule() : RoundingRule::down;
     m_total = OrderTotals::totalToPay(m_order, rule);
-    m_rows.clear();
-    for (const OrderListRow &row : OrderListRows::build(m_order)) {
-        m_rows.append(QVariantMap{{QStringLiteral("kind"), int(row.kind)},
-                                  {QStringLiteral("indent"), row.indent},
-                                  {QStringLiteral("name"), row.name},
-                                  {QStringLiteral("quantity"), row.quantity},
-                                  {QStringLiteral("price"), row.price},
-                                  {QStringLiteral("surcharge"), row.surcharge},
-                                  {QStringLiteral("gapBefore"), row.gapBefore}});
-    }
+    m_rows.setRows(OrderListRows::build(m_order));
     Q_EMIT orderChanged();
 }
 

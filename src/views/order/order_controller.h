@@ -2,11 +2,11 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
 #include "app/models/app_context/order.h"
+#include "order_list_model.h"
 #include "support/tools/tools_event_bus.h"
 
 // The order of the stored context as the order column shows it: title, list rows, loyalty
@@ -16,7 +16,7 @@ class OrderController : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString number READ number NOTIFY orderChanged)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY orderChanged)
+    Q_PROPERTY(OrderListModel *rows READ rows CONSTANT)
     Q_PROPERTY(int expectedPriceCount READ expectedPriceCount NOTIFY orderChanged)
     Q_PROPERTY(bool loyaltyEnabled READ loyaltyEnabled NOTIFY orderChanged)
     Q_PROPERTY(bool bonusEarnEnabled READ bonusEarnEnabled NOTIFY orderChanged)
@@ -35,7 +35,7 @@ public:
     explicit OrderController(QObject *parent = nullptr);
 
     QString number() const { return m_order.number().value_or(QString()); }
-    QVariantList rows() const { return m_rows; }
+    OrderListModel *rows() { return &m_rows; }
     int expectedPriceCount() const;
     bool loyaltyEnabled() const { return m_order.loyalty().loyaltyEnabled(); }
     bool bonusEarnEnabled() const { return m_order.loyalty().bonusEarnEnabled(); }
@@ -64,6 +64,6 @@ private:
 
     Order m_order;
     Decimal m_total;
-    QVariantList m_rows;
+    OrderListModel m_rows;
     EventBusSubscription m_contextChanges;
 };

@@ -32,3 +32,10 @@ void WidgetOrderItemPriceWidthController::reset()
     m_fullCreated = false;
     Q_EMIT changed();
 }
+
+void WidgetOrderItemPriceWidthController::restart(int expectedCount)
+{
+    reset();
+    setExpectedCount(expectedCount);
+    Q_EMIT restarted();
+}

@@ -22,9 +22,13 @@ public:
 
     Q_INVOKABLE void checkWidth(qreal width);
     Q_INVOKABLE void reset();
+    // A new order: measuring starts over for `expectedCount` cells, and every cell laid out
+    // already is asked to report again.
+    Q_INVOKABLE void restart(int expectedCount);
 
 Q_SIGNALS:
     void changed();
+    void restarted();
 
 private:
     qreal m_maxWidth = 0;

@@ -6,8 +6,7 @@ import GuestScreen
 WidgetGeneralDialog {
     id: root
 
-    readonly property var s: ServiceDisplayScale.scale
-    readonly property color textColor: tokens.color("plain2", "basic1", "basic3")
+    readonly property displayScale s: ServiceDisplayScale.scale
 
     onCancelRequested: controller.cancel()
     onBackRequested: controller.cancel()
@@ -33,8 +32,8 @@ WidgetGeneralDialog {
             wrapMode: Text.WordWrap
             maximumLineCount: 8
             text: Translations.texts.upper("dialogConnectTitle")
-            color: root.textColor
-            font: root.tokens.text("medium", "medium", "medium").font
+            color: root.roles.dialogTitle.color
+            font: root.roles.dialogTitle.font
         }
 
         Item { width: 1; height: 10 }
@@ -45,8 +44,8 @@ WidgetGeneralDialog {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             text: Translations.texts.text("dialogConnectMessage")
-            color: root.textColor
-            font: root.tokens.text("small2", "small2", "small2").font
+            color: root.roles.dialogText.color
+            font: root.roles.dialogText.font
         }
 
         Item { width: 1; height: 25 }

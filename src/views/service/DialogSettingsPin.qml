@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import GuestScreen
 
@@ -8,8 +10,7 @@ WidgetGeneralDialog {
 
     required property DialogSettingsPinController controller
 
-    readonly property var s: ServiceDisplayScale.scale
-    readonly property color textColor: tokens.color("plain2", "basic1", "basic3")
+    readonly property displayScale s: ServiceDisplayScale.scale
     readonly property real contentWidth: s.w(350)
 
     isCancelable: true
@@ -65,8 +66,8 @@ WidgetGeneralDialog {
                 maximumLineCount: 8
                 elide: Text.ElideRight
                 text: Translations.texts.upper("settingsPinTitle")
-                color: root.textColor
-                font: root.tokens.text("medium", "medium", "medium").font
+                color: root.roles.dialogTitle.color
+                font: root.roles.dialogTitle.font
             }
 
             Item { width: 1; height: 20 }
@@ -93,9 +94,8 @@ WidgetGeneralDialog {
                             width: 150
                             horizontalAlignment: Text.AlignRight
                             text: root.controller.errorText
-                            color: ServiceOrvelDesign.isModern ? "#FFDC60"
-                                                               : root.tokens.color("error", "error", "error")
-                            font: root.tokens.text("small", "small", "small").font
+                            color: ServiceOrvelDesign.isModern ? "#FFDC60" : root.roles.pinError.color
+                            font: root.roles.pinError.font
                         }
 
                         Item { width: 1; height: 10 }
@@ -108,11 +108,13 @@ WidgetGeneralDialog {
                                 model: 4
 
                                 Text {
+                                    required property int index
+
                                     width: 30
                                     horizontalAlignment: Text.AlignHCenter
                                     text: root.controller.input.charAt(index)
-                                    color: root.textColor
-                                    font: root.tokens.text("basic", "basic", "basic").font
+                                    color: root.roles.pinDigit.color
+                                    font: root.roles.pinDigit.font
                                 }
                             }
                         }
@@ -127,13 +129,15 @@ WidgetGeneralDialog {
                                 model: 4
 
                                 Rectangle {
+                                    required property int index
+
                                     width: 30
                                     height: 1
                                     color: index < root.controller.input.length
-                                           ? root.textColor
+                                           ? root.roles.pinDigit.color
                                            : index === root.controller.input.length
-                                             ? root.tokens.color("general", "general", "secondary")
-                                             : root.tokens.color("basic2", "basic2", "basic2")
+                                             ? root.roles.controlAccent.color
+                                             : root.roles.divider.color
                                 }
                             }
                         }

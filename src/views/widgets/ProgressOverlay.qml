@@ -8,10 +8,9 @@ Rectangle {
 
     // The design's preloader tone, else the style's dark colour dimmed by the style's amount.
     color: {
-        const tokens = ServiceOrvelDesign.tokens
-        const base = tokens.color("plain2", "superdark", "plain1")
+        const base = ServiceOrvelDesign.roles.scrim.color
         const alpha = ServiceOrvelDesign.isClassic ? 204 / 255 : 102 / 255
-        return tokens.configColor("preloaderTone", Qt.rgba(base.r, base.g, base.b, alpha))
+        return ServiceOrvelDesign.tokens.configColor("preloaderTone", Qt.rgba(base.r, base.g, base.b, alpha))
     }
     opacity: ToolsProgressIndicator.shown ? 1 : 0
     visible: opacity > 0

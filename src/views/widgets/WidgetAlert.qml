@@ -8,9 +8,8 @@ WidgetGeneralDialog {
 
     required property WidgetAlertController controller
 
-    readonly property var s: ServiceDisplayScale.scale
-    readonly property color textColor: tokens.color("plain2", "basic1", "basic3")
-    readonly property color badgeColor: tokens.color("basic1", "basic3", "basic3")
+    readonly property displayScale s: ServiceDisplayScale.scale
+    readonly property color badgeColor: roles.alertBadge.color
     readonly property real contentWidth: s.w(360)
 
     function caps(text) {
@@ -40,8 +39,8 @@ WidgetGeneralDialog {
             visible: root.controller.isError && !ServiceOrvelDesign.isBasic
             horizontalAlignment: Text.AlignHCenter
             text: Translations.texts.text("alertError")
-            color: root.tokens.color("error", "error", "error")
-            font: root.tokens.text("small2", "small2", "small2").font
+            color: root.roles.errorText.color
+            font: root.roles.errorText.font
         }
         Item { width: 1; height: root.s.h(10); visible: errorLabelTop.visible }
 
@@ -55,8 +54,8 @@ WidgetGeneralDialog {
             maximumLineCount: 8
             elide: Text.ElideRight
             text: root.caps(root.controller.title)
-            color: root.textColor
-            font: root.tokens.text("medium", "medium", "medium").font
+            color: root.roles.dialogTitle.color
+            font: root.roles.dialogTitle.font
         }
 
         Item { width: 1; height: root.s.h(10); visible: errorLabelBottom.visible }
@@ -67,8 +66,8 @@ WidgetGeneralDialog {
             visible: root.controller.isError && ServiceOrvelDesign.isBasic
             horizontalAlignment: Text.AlignLeft
             text: Translations.texts.text("alertError")
-            color: root.tokens.color("error", "error", "error")
-            font: root.tokens.text("small2", "small2", "small2").font
+            color: root.roles.errorText.color
+            font: root.roles.errorText.font
         }
 
         Item { width: 1; height: root.s.h(10); visible: root.controller.hasMessage }
@@ -79,8 +78,8 @@ WidgetGeneralDialog {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: root.controller.message
-            color: root.textColor
-            font: root.tokens.text("small2", "small2", "small2").font
+            color: root.roles.dialogText.color
+            font: root.roles.dialogText.font
         }
 
         Item { width: 1; height: 30 }
@@ -113,37 +112,34 @@ WidgetGeneralDialog {
                     anchors.centerIn: parent
                     text: root.controller.countdownText
                     color: root.badgeColor
-                    font: root.tokens.text("small2", "small2", "small2").font
+                    font: root.roles.alertBadge.font
                 }
             }
         }
 
         Item { width: 1; height: root.s.h(10); visible: root.controller.hasSecondaryButton }
-        Loader {
+        // The second button, outlined in the basic style; its place stays when there is none.
+        Item {
             width: root.contentWidth
             height: root.s.h(50)
-            active: root.controller.hasSecondaryButton
-            sourceComponent: ServiceOrvelDesign.isBasic ? outlined : filled
-        }
-    }
 
-    Component {
-        id: outlined
+            WidgetAppButtonSecondary {
+                objectName: "secondaryButton"
+                anchors.fill: parent
+                visible: root.controller.hasSecondaryButton && ServiceOrvelDesign.isBasic
+                text: root.controller.secondaryButtonText
+                borderColor: root.roles.dialogText.color
+                textColor: root.roles.dialogText.color
+                action: () => root.controller.pressSecondaryButton()
+            }
 
-        WidgetAppButtonSecondary {
-            text: root.controller.secondaryButtonText
-            borderColor: root.tokens.color("plain2", "basic1", "basic3")
-            textColor: root.tokens.color("plain2", "basic1", "basic3")
-            action: () => root.controller.pressSecondaryButton()
-        }
-    }
-
-    Component {
-        id: filled
-
-        WidgetAppButton {
-            text: root.controller.secondaryButtonText
-            action: () => root.controller.pressSecondaryButton()
+            WidgetAppButton {
+                objectName: "secondaryButton"
+                anchors.fill: parent
+                visible: root.controller.hasSecondaryButton && !ServiceOrvelDesign.isBasic
+                text: root.controller.secondaryButtonText
+                action: () => root.controller.pressSecondaryButton()
+            }
         }
     }
 }

@@ -5,7 +5,7 @@ import GuestScreen
 Text {
     id: root
 
-    property var textStyle
+    property designTextStyle textStyle
     property color textColor: textStyle.color
     property real value
     property string prefix

@@ -23,7 +23,8 @@ Item {
     Image {
         anchors.fill: parent
         source: drawing.source
-        sourceSize: Qt.size(root.size, root.size)
+        sourceSize.width: Math.round(root.size)
+        sourceSize.height: Math.round(root.size)
         fillMode: Image.Stretch
         smooth: false
     }

@@ -14,7 +14,8 @@ Item {
         anchors.fill: parent
         visible: root.configured !== ""
         source: visible ? ServiceAssets.designImage(root.configured) : ""
-        sourceSize: Qt.size(width, height)
+        sourceSize.width: Math.round(width)
+        sourceSize.height: Math.round(height)
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         cache: true

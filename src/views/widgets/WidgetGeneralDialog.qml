@@ -11,13 +11,13 @@ FocusScope {
     property bool isCancelable: true
     property real topReserve: 84
 
-    readonly property var tokens: ServiceOrvelDesign.tokens
+    readonly property designRoles roles: ServiceOrvelDesign.roles
     readonly property color barrierColor: {
-        const c = tokens.color("plain2", "superdark", "plain1")
+        const c = roles.scrim.color
         const alpha = ServiceOrvelDesign.isClassic ? 204 : 102
-        return tokens.configColor("preloaderTone", Qt.rgba(c.r, c.g, c.b, alpha / 255))
+        return ServiceOrvelDesign.tokens.configColor("preloaderTone", Qt.rgba(c.r, c.g, c.b, alpha / 255))
     }
-    readonly property color panelColor: tokens.color("plain1", "basic3", "basic1")
+    readonly property color panelColor: roles.dialogPanel.color
 
     signal cancelRequested()
     signal backRequested()

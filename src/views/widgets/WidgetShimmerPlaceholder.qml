@@ -9,7 +9,7 @@ Item {
     readonly property color highlight: withAlpha(153)
 
     function withAlpha(alpha) {
-        const tone = ServiceOrvelDesign.tokens.color("basic2", "basic2", "basic2")
+        const tone = ServiceOrvelDesign.roles.shimmer.color
         return Qt.rgba(tone.r, tone.g, tone.b, alpha / 255)
     }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import GuestScreen
 
@@ -9,16 +11,11 @@ Item {
     property int count: 0
     property int current: 0
 
-    readonly property bool dark: ServiceOrvelDesign.isDark
     readonly property string mode: count <= 1 ? "none" : (count <= 5 ? "dots" : "counter")
-    readonly property var tokens: ServiceOrvelDesign.tokens
+    readonly property designRoles roles: ServiceOrvelDesign.roles
 
     implicitWidth: mode === "counter" ? counter.width : (mode === "dots" ? dots.width : 0)
     implicitHeight: mode === "counter" ? counter.height : (mode === "dots" ? dots.height : 0)
-
-    function tone(name) {
-        return tokens.color(name, name, name)
-    }
 
     Rectangle {
         id: counter
@@ -28,18 +25,12 @@ Item {
         width: 50
         height: 20
         radius: 12
-        color: ServiceOrvelDesign.isModern ? root.tone(root.dark ? "basic1" : "plain1")
-             : ServiceOrvelDesign.isClassic ? root.tone("basic3")
-             : root.tone(root.dark ? "basic1" : "basic3")
+        color: root.roles.sliderBackground.color
 
         Text {
             id: counterText
 
-            readonly property var textStyle: ServiceOrvelDesign.isModern
-                                             ? root.tokens.text("small2", "small2", "small2")
-                                             : ServiceOrvelDesign.isClassic || !root.dark
-                                               ? root.tokens.text("small", "small", "small")
-                                               : root.tokens.text("small2", "small2", "small2")
+            readonly property designTextStyle textStyle: root.roles.sliderCounter
 
             anchors.centerIn: parent
             text: (root.current + 1) + " / " + root.count
@@ -47,9 +38,7 @@ Item {
             font.pixelSize: textStyle.font.pixelSize
             font.weight: ServiceOrvelDesign.isModern ? Font.Bold : textStyle.font.weight
             lineHeight: ServiceOrvelDesign.isModern ? 1.0 : textStyle.lineHeight
-            color: ServiceOrvelDesign.isModern ? root.tone(root.dark ? "basic3" : "basic1")
-                 : ServiceOrvelDesign.isClassic ? root.tone("basic1")
-                 : root.dark ? root.tone("light") : root.tone("plain1")
+            color: textStyle.color
         }
     }
 
@@ -63,9 +52,7 @@ Item {
                + (root.count - 1) * dotRow.spacing + 10
         height: 20
         radius: ServiceOrvelDesign.isBasic ? 12 : 0
-        color: ServiceOrvelDesign.isModern ? root.tone(root.dark ? "basic1" : "plain1")
-             : ServiceOrvelDesign.isClassic ? root.tone("basic3")
-             : root.tone(root.dark ? "basic1" : "basic3")
+        color: root.roles.sliderBackground.color
 
         Row {
             id: dotRow
@@ -77,6 +64,7 @@ Item {
                 model: root.mode === "dots" ? root.count : 0
 
                 Rectangle {
+                    required property int index
                     readonly property bool isCurrent: index === root.current
                     readonly property bool small: ServiceOrvelDesign.isModern && !isCurrent
 
@@ -85,18 +73,17 @@ Item {
                     height: width
                     radius: width / 2
                     color: {
-                        if (ServiceOrvelDesign.isClassic) {
-                            const other = root.tone("basic2")
-                            return isCurrent ? root.tone("general")
-                                             : Qt.rgba(other.r, other.g, other.b, 102 / 255)
-                        }
-                        return isCurrent ? root.tone("secondary") : "transparent"
+                        if (isCurrent)
+                            return root.roles.sliderDotCurrent.color
+                        // Only the classic style fills the other dots.
+                        if (!ServiceOrvelDesign.isClassic)
+                            return "transparent"
+                        const other = root.roles.sliderDotOther.color
+                        return Qt.rgba(other.r, other.g, other.b, 102 / 255)
                     }
                     border.width: isCurrent || ServiceOrvelDesign.isClassic
                                   ? 0 : (ServiceOrvelDesign.isModern ? 2 : 1.5)
-                    border.color: ServiceOrvelDesign.isModern
-                                  ? root.tone(root.dark ? "basic3" : "basic2")
-                                  : root.tone(root.dark ? "light" : "secondary")
+                    border.color: root.roles.sliderDotBorder.color
                 }
             }
         }

@@ -10,20 +10,18 @@ HapticWidget {
     property var action: null
     property bool running: false
 
-    readonly property var tokens: ServiceOrvelDesign.tokens
-    readonly property color backgroundColor: root.enabled
-        ? tokens.color("general", "general", "secondary")
-        : tokens.color("basic1", "secondary", "dark1")
-    readonly property color textColor: tokens.configColor(
+    readonly property designRoles roles: ServiceOrvelDesign.roles
+    readonly property color backgroundColor: root.enabled ? roles.controlAccent.color
+                                                          : roles.buttonDisabled.color
+    readonly property color textColor: ServiceOrvelDesign.tokens.configColor(
         "buttonPrimaryTextColor",
-        root.enabled ? tokens.color("basic1", "basic3", "basic3")
-                     : tokens.color("basic2", "basic3", "basic3"))
-    readonly property var textStyle: tokens.text("medium", "small2", "medium")
+        root.enabled ? roles.buttonLabel.color : roles.buttonLabelDisabled.color)
+    readonly property designTextStyle textStyle: roles.buttonLabel
 
     function press() {
         if (!root.enabled || root.running || !root.action)
             return
-        const pending = root.action()
+        const pending = root.action.call(root)
         if (pending && typeof pending.then === "function") {
             root.running = true
             pending.then(() => root.running = false, () => root.running = false)
@@ -37,7 +35,7 @@ HapticWidget {
     Rectangle {
         width: root.width
         height: root.height
-        radius: root.tokens.configNumber("buttonBorderRadius", ServiceDisplayScale.scale.h(8))
+        radius: ServiceOrvelDesign.tokens.configNumber("buttonBorderRadius", ServiceDisplayScale.scale.h(8))
         color: root.backgroundColor
         border.color: root.backgroundColor
         border.width: ServiceOrvelDesign.dividerSize

@@ -14,7 +14,7 @@ HapticWidget {
     function press() {
         if (!root.enabled || root.running || !root.action)
             return
-        const pending = root.action()
+        const pending = root.action.call(root)
         if (pending && typeof pending.then === "function") {
             root.running = true
             pending.then(() => root.running = false, () => root.running = false)
@@ -46,7 +46,7 @@ HapticWidget {
             elide: Text.ElideRight
             text: ServiceOrvelDesign.isDefaultUpperCase ? root.text.toUpperCase() : root.text
             color: root.textColor
-            font: ServiceOrvelDesign.tokens.text("medium", "small2", "medium").font
+            font: ServiceOrvelDesign.roles.buttonLabel.font
         }
     }
 }

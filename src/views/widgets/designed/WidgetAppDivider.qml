@@ -16,7 +16,7 @@ Item {
         ? root.color
         : ServiceOrvelDesign.isModern
           ? (root.alternativeColor ? "#202020" : "#D0D0D0")
-          : ServiceOrvelDesign.tokens.color("basic2", "basic2", "basic2")
+          : ServiceOrvelDesign.roles.divider.color
 
     implicitWidth: vertical ? thickness + 2 * margin : 0
     implicitHeight: vertical ? 0 : thickness + 2 * margin

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import GuestScreen
 
@@ -12,17 +14,15 @@ Column {
     property string errorText
     property bool isError: false
     property bool isErrorColoring: isError
-    property color lineColor: ServiceOrvelDesign.tokens.color("basic2", "basic2", "basic3")
-    property var textStyle: ServiceOrvelDesign.tokens.text("medium", "medium", "medium",
-                                                           "plain2", "basic1", "basic3")
-    property var hintStyle: ServiceOrvelDesign.tokens.text("medium", "medium", "medium",
-                                                           "dark1", "dark1", "basic2")
+    property color lineColor: ServiceOrvelDesign.roles.fieldLine.color
+    property designTextStyle textStyle: ServiceOrvelDesign.roles.fieldText
+    property designTextStyle hintStyle: ServiceOrvelDesign.roles.fieldHint
     property real linePadding: 0
     property real errorGap: 0
 
     readonly property color underlineColor: root.isErrorColoring
-        ? ServiceOrvelDesign.tokens.color("error", "error", "error")
-        : input.activeFocus ? ServiceOrvelDesign.tokens.color("general", "general", "secondary")
+        ? ServiceOrvelDesign.roles.errorText.color
+        : input.activeFocus ? ServiceOrvelDesign.roles.controlAccent.color
                             : root.lineColor
 
     spacing: 0
@@ -33,8 +33,8 @@ Column {
         text: root.errorText
         opacity: root.isError && root.errorText.length > 0 ? 1 : 0
         visible: opacity > 0
-        color: ServiceOrvelDesign.tokens.color("error", "error", "error")
-        font: ServiceOrvelDesign.tokens.text("small2", "small2", "small2").font
+        color: ServiceOrvelDesign.roles.errorText.color
+        font: ServiceOrvelDesign.roles.errorText.font
 
         Behavior on opacity { NumberAnimation { duration: 400 } }
     }

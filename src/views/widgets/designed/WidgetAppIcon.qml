@@ -12,8 +12,7 @@ Item {
 
     readonly property color iconColor: root.hasColor
         ? root.color
-        : ServiceOrvelDesign.isModern ? "#202020"
-                                      : ServiceOrvelDesign.tokens.color("plain2", "basic1", "basic3")
+        : ServiceOrvelDesign.isModern ? "#202020" : ServiceOrvelDesign.roles.icon.color
 
     signal tapped()
 

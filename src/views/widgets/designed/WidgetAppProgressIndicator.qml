@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import GuestScreen
 
@@ -10,7 +12,7 @@ Item {
     readonly property string assetKey: configured.length > 0
         ? "assets/images/" + configured.substring(configured.lastIndexOf("/") + 1) : ""
     readonly property string ending: assetKey.toLowerCase().substring(assetKey.lastIndexOf(".") + 1)
-    readonly property bool isImage: ["png", "jpg", "svg"].indexOf(ending) >= 0
+    readonly property bool isImage: ending === "png" || ending === "jpg" || ending === "svg"
     readonly property bool usesDefault: assetKey.length === 0 || !isImage
     readonly property real dot: ServiceDisplayScale.scale.w(12)
 
@@ -41,7 +43,7 @@ Item {
                 width: root.dot
                 height: root.dot
                 radius: ServiceOrvelDesign.isModern ? 0 : root.dot / 2
-                color: ServiceOrvelDesign.tokens.color("general", "general", "secondary")
+                color: ServiceOrvelDesign.roles.controlAccent.color
             }
         }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import GuestScreen
 
 // A page in the background colour. A desktop window has no system bars to colour; the bar
 // icon brightness is still worked out for screens that draw their own bar.

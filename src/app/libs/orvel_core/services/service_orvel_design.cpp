@@ -55,7 +55,7 @@ ServiceOrvelDesign::ServiceOrvelDesign()
     setDesignConfig(defaultDesignConfig());
     // Text styles are handed out scaled, so a new scale is a new design for the views.
     connect(&service<ServiceDisplayScale>(), &ServiceDisplayScale::scaleChanged, this, [this] {
-        m_snapshot.reset();
+        m_roles.reset();
         Q_EMIT designChanged();
     });
 }
@@ -214,26 +214,28 @@ double ServiceOrvelDesign::dividerSize() const
 
 DesignTokens ServiceOrvelDesign::tokens() const
 {
-    if (!m_snapshot) {
-        auto snapshot = std::make_shared<DesignTokens::Snapshot>();
-        snapshot->config = m_designConfig;
-        snapshot->fontScale = service<ServiceDisplayScale>().scaleF(1);
-        std::tie(snapshot->activeStyle, snapshot->styleIndex) = configSwitch(
-            [](const DesignConfigBasic &r) {
-                return std::pair<std::shared_ptr<const DesignStyleOptional>, int>(
-                    std::make_shared<DesignConfigBasic>(r), 0);
+    if (!m_tokensConfig)
+        m_tokensConfig = std::make_shared<const DesignConfig>(m_designConfig);
+    return DesignTokens(m_tokensConfig);
+}
+
+DesignRoles ServiceOrvelDesign::roles() const
+{
+    if (!m_roles) {
+        const bool dark = isDark();
+        const double fontScale = service<ServiceDisplayScale>().scaleF(1);
+        m_roles = configSwitch(
+            [&](const DesignConfigBasic &record) {
+                return DesignRoles(record, DesignRole::Style::basic, dark, fontScale);
             },
-            [](const DesignConfigClassic &r) {
-                return std::pair<std::shared_ptr<const DesignStyleOptional>, int>(
-                    std::make_shared<DesignConfigClassic>(r), 1);
+            [&](const DesignConfigClassic &record) {
+                return DesignRoles(record, DesignRole::Style::classic, dark, fontScale);
             },
-            [](const DesignConfigModern &r) {
-                return std::pair<std::shared_ptr<const DesignStyleOptional>, int>(
-                    std::make_shared<DesignConfigModern>(r), 2);
+            [&](const DesignConfigModern &record) {
+                return DesignRoles(record, DesignRole::Style::modern, dark, fontScale);
             });
-        m_snapshot = std::move(snapshot);
     }
-    return DesignTokens(m_snapshot);
+    return *m_roles;
 }
 
 void ServiceOrvelDesign::setDesignConfig(DesignConfig config)
@@ -242,7 +244,8 @@ void ServiceOrvelDesign::setDesignConfig(DesignConfig config)
     m_basic = fullRecord<DesignConfigBasic>(m_designConfig.designConfigBasic);
     m_classic = fullRecord<DesignConfigClassic>(m_designConfig.designConfigClassic);
     m_modern = fullRecord<DesignConfigModern>(m_designConfig.designConfigModern);
-    m_snapshot.reset();
+    m_tokensConfig.reset();
+    m_roles.reset();
 }
 
 bool ServiceOrvelDesign::isUseDefaultConfig() const

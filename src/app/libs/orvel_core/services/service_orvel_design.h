@@ -10,6 +10,7 @@
 #include "app/libs/orvel_core/models/design_config_basic.h"
 #include "app/libs/orvel_core/models/design_config_classic.h"
 #include "app/libs/orvel_core/models/design_config_modern.h"
+#include "design_roles.h"
 #include "design_tokens.h"
 #include "support/tools/tools_event_bus.h"
 
@@ -29,6 +30,7 @@ class ServiceOrvelDesign : public QObject
     Q_PROPERTY(qreal dividerSize READ dividerSize NOTIFY designChanged)
     Q_PROPERTY(bool isDefaultUpperCase READ isDefaultUpperCase NOTIFY designChanged)
     Q_PROPERTY(DesignTokens tokens READ tokens NOTIFY designChanged)
+    Q_PROPERTY(DesignRoles roles READ roles NOTIFY designChanged)
 
 public:
     using Json = nlohmann::ordered_json;
@@ -84,6 +86,8 @@ public:
     double dividerSize() const;
     bool isDefaultUpperCase() const { return m_designConfig.isDefaultUpperCase(); }
     DesignTokens tokens() const;
+    // The design roles in the active style and colour theme, text styles scaled.
+    DesignRoles roles() const;
 
 Q_SIGNALS:
     // Any change of the design, or of the display scale its text styles depend on.
@@ -102,6 +106,8 @@ private:
     DesignConfigModern m_modern;
     std::optional<QString> m_preset;
     std::optional<QString> m_colorTheme;
-    mutable std::shared_ptr<const DesignTokens::Snapshot> m_snapshot;
+    // Made on first demand after each change.
+    mutable std::shared_ptr<const DesignConfig> m_tokensConfig;
+    mutable std::optional<DesignRoles> m_roles;
     EventBusSubscription m_designUpdates;
 };

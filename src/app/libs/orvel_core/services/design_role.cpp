@@ -1,0 +1,30 @@
+#include "design_role.h"
+
+#include "app/libs/orvel_core/models/design_style_optional.h"
+
+const char *DesignRole::Members::pick(Style style, bool dark) const
+{
+    const Member &member = style == Style::classic  ? classic
+                           : style == Style::modern ? modern
+                                                    : basic;
+    return dark ? member.dark : member.light;
+}
+
+std::optional<DesignTextStyle> DesignRole::resolve(const DesignStyleOptional &record, Style style,
+                                                   bool dark, double fontScale) const
+{
+    DesignTextStyle result;
+    if (text) {
+        const auto textStyle = record.textStyle(QString::fromLatin1(text->pick(style, dark)));
+        if (!textStyle)
+            return std::nullopt;
+        result = DesignTextStyle::from(textStyle->scaledBy(fontScale));
+    }
+    if (color) {
+        const auto value = record.color(QString::fromLatin1(color->pick(style, dark)));
+        if (!value)
+            return std::nullopt;
+        result.color = value->toQColor();
+    }
+    return result;
+}

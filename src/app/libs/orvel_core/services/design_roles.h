@@ -1,0 +1,123 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QObject>
+
+#include "design_role.h"
+#include "design_text_style.h"
+
+// Every design role of the views, each defined here once: its name, the text style of each
+// style (basic, classic, modern) or `none`, and its colour in each style or `none`;
+// `themed(light, dark)` names a member per colour theme.
+//
+// Text of the order summary that would take the column's own colour takes the style's text
+// colour instead: classic labels (basic3, the column itself) take basic1 like the sum; modern
+// text on the `general` column takes basic3 in the dark theme, where basic1 is near-black as
+// well. The modern bonuses tile is `secondary` itself, so its text takes basic3. The classic
+// style draws no border around the slider dots.
+// clang-format off
+#define GS_DESIGN_ROLES(ROLE)                                                                      \
+    ROLE(accent, none, color("general", "general", "general"))                                     \
+    ROLE(scrim, none, color("plain2", "superdark", "plain1"))                                      \
+    ROLE(homePage, none, color("plain1", "basic3", "general"))                                     \
+    ROLE(homeSidePanel, none, color("basic1", "basic1", "basic1"))                                 \
+    ROLE(orderTitle, text("name", "name", "name"), color("basic3", "basic3", "basic3"))            \
+    ROLE(orderStaffIcon, none, color("basic1", "basic1", "basic1"))                                \
+    ROLE(orderItemName, text("small2", "small2", "small2"), color("basic3", "basic1", "basic3"))   \
+    ROLE(orderItemPrice, text("gSmall2", "small2", "small2"), color("basic3", "basic1", "basic3")) \
+    ROLE(orderModifierCost, text("gSmall2", "small2", "small2"), color("dark1", "dark1", "dark1")) \
+    ROLE(orderModifierSurcharge, text("gSmall2", "small2", "small2"),                              \
+         color("dark1", "tertiary", "tertiary"))                                                   \
+    ROLE(orderModifiersTitle, text("gSmall2", "small", "small"),                                   \
+         color("dark1", "dark1", "basic3"))                                                        \
+    ROLE(orderModifiersLine, none, color("basic2", "secondary", "basic3"))                         \
+    ROLE(orderDivider, none, color("basic2", "secondary", themed("basic3", "basic1")))             \
+    ROLE(orderSummaryLabel, text("small2", "small2", "small2"),                                    \
+         color("plain2", "basic1", themed("basic1", "basic3")))                                    \
+    ROLE(orderSummarySum, text("small2", "small2", "small2"),                                      \
+         color("basic3", "basic1", themed("basic1", "basic3")))                                    \
+    ROLE(orderSummaryPositive, none, color("green", "secondary", themed("secondary", "basic3")))   \
+    ROLE(orderSummaryZero, none, color("basic2", "basic3", themed("dark1", "basic3")))             \
+    ROLE(orderSummaryTotalLabel, text("medium", "medium", "medium"),                               \
+         color("plain2", "basic1", themed("basic1", "basic3")))                                    \
+    ROLE(orderSummaryTotal, text("basic", "basic", "basic"),                                       \
+         color("plain2", "secondary", themed("secondary", "basic3")))                              \
+    ROLE(loyaltyTileTitle, text("small2", "small2", "small2"), none)                               \
+    ROLE(loyaltyTileNumber, text("basic", "title", "basic"), none)                                 \
+    ROLE(loyaltyTileInactive, none, color("basic2", "superdark", "dark1"))                         \
+    ROLE(loyaltyPromotionsActive, none, color("general", "general", "plain1"))                     \
+    ROLE(loyaltyPromotionsActiveText, none, color("basic3", "basic3", "basic1"))                   \
+    ROLE(loyaltyPromotionsInactiveText, none, color("basic1", "basic1", "basic3"))                 \
+    ROLE(loyaltyBonusesActive, none, color("secondary", "general", "secondary"))                   \
+    ROLE(loyaltyBonusesActiveText, none, color("basic3", "dark1", "basic3"))                       \
+    ROLE(loyaltyBonusesInactiveText, none, color("plain1", "plain1", "plain1"))                    \
+    ROLE(paymentCard, none, color("plain1", "basic3", themed("basic3", "basic1")))                 \
+    ROLE(paymentTitle, text("name", "name", "name"),                                               \
+         color("basic3", "basic2", themed("basic1", "basic3")))                                    \
+    ROLE(paymentMessage, text("medium", "medium", "medium"),                                       \
+         color("basic3", "basic2", themed("basic1", "basic3")))                                    \
+    ROLE(dialogPanel, none, color("plain1", "basic3", "basic1"))                                   \
+    ROLE(dialogTitle, text("medium", "medium", "medium"), color("plain2", "basic1", "basic3"))     \
+    ROLE(dialogText, text("small2", "small2", "small2"), color("plain2", "basic1", "basic3"))      \
+    ROLE(errorText, text("small2", "small2", "small2"), color("error", "error", "error"))          \
+    ROLE(alertBadge, text("small2", "small2", "small2"), color("basic1", "basic3", "basic3"))      \
+    ROLE(pinError, text("small", "small", "small"), color("error", "error", "error"))              \
+    ROLE(pinDigit, text("basic", "basic", "basic"), color("plain2", "basic1", "basic3"))           \
+    ROLE(controlAccent, none, color("general", "general", "secondary"))                            \
+    ROLE(buttonLabel, text("medium", "small2", "medium"), color("basic1", "basic3", "basic3"))     \
+    ROLE(buttonLabelDisabled, none, color("basic2", "basic3", "basic3"))                           \
+    ROLE(buttonDisabled, none, color("basic1", "secondary", "dark1"))                              \
+    ROLE(icon, none, color("plain2", "basic1", "basic3"))                                          \
+    ROLE(divider, none, color("basic2", "basic2", "basic2"))                                       \
+    ROLE(fieldLine, none, color("basic2", "basic2", "basic3"))                                     \
+    ROLE(fieldText, text("medium", "medium", "medium"), color("plain2", "basic1", "basic3"))       \
+    ROLE(fieldHint, text("medium", "medium", "medium"), color("dark1", "dark1", "basic2"))         \
+    ROLE(shimmer, none, color("basic2", "basic2", "basic2"))                                       \
+    ROLE(sliderBackground, none,                                                                   \
+         color(themed("basic3", "basic1"), "basic3", themed("plain1", "basic1")))                  \
+    ROLE(sliderCounter, text(themed("small", "small2"), "small", "small2"),                        \
+         color(themed("plain1", "light"), "basic1", themed("basic1", "basic3")))                   \
+    ROLE(sliderDotCurrent, none, color("secondary", "general", "secondary"))                       \
+    ROLE(sliderDotOther, none, color("basic2", "basic2", "basic2"))                                \
+    ROLE(sliderDotBorder, none,                                                                    \
+         color(themed("secondary", "light"), "secondary", themed("basic2", "basic3")))
+// clang-format on
+
+// The design roles resolved in the active style and colour theme, as QML reads them by name
+// (`ServiceOrvelDesign.roles.orderTitle.font`). Bindings that read them are re-evaluated on
+// every design or scale change.
+class DesignRoles
+{
+    Q_GADGET
+#define GS_DESIGN_ROLE_PROPERTY(name, text, color)                                                 \
+    Q_PROPERTY(DesignTextStyle name READ name CONSTANT)
+    GS_DESIGN_ROLES(GS_DESIGN_ROLE_PROPERTY)
+#undef GS_DESIGN_ROLE_PROPERTY
+
+public:
+    static const std::vector<DesignRole> &definitions();
+
+    DesignRoles();
+    // A role the record cannot resolve is logged and left without font and colour.
+    DesignRoles(const DesignStyleOptional &record, DesignRole::Style style, bool dark,
+                double fontScale);
+
+#define GS_DESIGN_ROLE_GETTER(name, text, color)                                                   \
+    DesignTextStyle name() const                                                                   \
+    {                                                                                              \
+        return value(Index::name);                                                                 \
+    }
+    GS_DESIGN_ROLES(GS_DESIGN_ROLE_GETTER)
+#undef GS_DESIGN_ROLE_GETTER
+
+private:
+#define GS_DESIGN_ROLE_INDEX(name, text, color) name,
+    enum class Index { GS_DESIGN_ROLES(GS_DESIGN_ROLE_INDEX) };
+#undef GS_DESIGN_ROLE_INDEX
+
+    DesignTextStyle value(Index index) const;
+
+    std::shared_ptr<const std::vector<DesignTextStyle>> m_values;
+};

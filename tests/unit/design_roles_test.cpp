@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <QMetaProperty>
+
+#include "app/libs/orvel_core/services/service_orvel_design.h"
+#include "app/services/service_display_scale.h"
+#include "support/design_test.h"
+
+namespace {
+
+struct StyleTheme
+{
+    const char *style;
+    const char *theme;
+};
+
+void PrintTo(const StyleTheme &c, std::ostream *os)
+{
+    *os << c.style << '/' << c.theme;
+}
+
+class DesignRolesTest : public DesignTest
+{
+protected:
+    ServiceOrvelDesign &design() { return service<ServiceOrvelDesign>(); }
+
+    void show(const StyleTheme &c)
+    {
+        design().setDesignConfigType(QString::fromLatin1(c.style));
+        design().setDesignConfigColor(QString::fromLatin1(c.theme));
+    }
+
+    // The role as QML reads it from `ServiceOrvelDesign.roles`, by its name.
+    DesignTextStyle read(const char *name)
+    {
+        const DesignRoles roles = design().roles();
+        const int index = DesignRoles::staticMetaObject.indexOfProperty(name);
+        EXPECT_GE(index, 0) << name;
+        if (index < 0)
+            return {};
+        return DesignRoles::staticMetaObject.property(index)
+            .readOnGadget(&roles)
+            .value<DesignTextStyle>();
+    }
+
+    QColor modernColor(const char *member)
+    {
+        return design()
+            .designConfig()
+            .designConfigModern->color(QString::fromLatin1(member))
+            ->toQColor();
+    }
+    QColor basicColor(const char *member)
+    {
+        return design()
+            .designConfig()
+            .designConfigBasic->color(QString::fromLatin1(member))
+            ->toQColor();
+    }
+};
+
+class EveryRole : public DesignRolesTest, public ::testing::WithParamInterface<StyleTheme>
+{};
+
+} // namespace
+
+TEST_P(EveryRole, ResolvesToARealTextStyleAndColour)
+{
+    show(GetParam());
+    for (const DesignRole &role : DesignRoles::definitions()) {
+        const DesignTextStyle value = read(role.name);
+        if (role.text) {
+            EXPECT_GT(value.fontSize, 0) << role.name;
+            EXPECT_FALSE(value.font.families().isEmpty()) << role.name;
+        }
+        if (role.color) {
+            EXPECT_TRUE(value.color.isValid()) << role.name;
+        }
+    }
+    EXPECT_FALSE(logged(QStringLiteral("Unknown member of design role")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StylesAndThemes, EveryRole,
+    ::testing::Values(StyleTheme{"basic", "light"}, StyleTheme{"basic", "dark"},
+                      StyleTheme{"classic", "light"}, StyleTheme{"classic", "dark"},
+                      StyleTheme{"modern", "light"}, StyleTheme{"modern", "dark"}));
+
+TEST_F(DesignRolesTest, AThemedMemberFollowsTheColourTheme)
+{
+    show({"modern", "light"});
+    EXPECT_EQ(read("orderDivider").color, modernColor("basic3"));
+    show({"modern", "dark"});
+    EXPECT_EQ(read("orderDivider").color, modernColor("basic1"));
+
+    show({"basic", "light"});
+    EXPECT_EQ(read("sliderCounter").color, basicColor("plain1"));
+    EXPECT_DOUBLE_EQ(read("sliderCounter").fontSize, 12);
+    show({"basic", "dark"});
+    EXPECT_EQ(read("sliderCounter").color, basicColor("light"));
+    EXPECT_DOUBLE_EQ(read("sliderCounter").fontSize, 14);
+}
+
+TEST_F(DesignRolesTest, RolesFollowTheStyleAndTheScale)
+{
+    show({"basic", "light"});
+    EXPECT_EQ(read("orderTitle").font.pixelSize(), 40);
+    show({"classic", "light"});
+    EXPECT_EQ(read("orderTitle").font.families().first(), QStringLiteral("Helsa Display"));
+    EXPECT_EQ(read("orderTitle").font.pixelSize(), 50);
+    service<ServiceDisplayScale>().init(DisplayMetrics{{1920, 1080}, 1});
+    EXPECT_EQ(read("orderTitle").font.pixelSize(), 70);
+}
