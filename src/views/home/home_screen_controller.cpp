@@ -36,12 +36,16 @@ void HomeScreenController::rebuild()
 void HomeScreenController::checkConfigAfterFirstFrame(QQuickWindow *window)
 {
     const auto run = [this] { launch(m_startup.checkConfig()); };
-    if (window)
-        // Queued: frames are swapped on the render thread.
-        connect(window, &QQuickWindow::frameSwapped, this, run,
-                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    else
+    if (!window) {
         QTimer::singleShot(0, this, run);
+        return;
+    }
+    // Queued: frames are swapped on the render thread.
+    connect(window, &QQuickWindow::frameSwapped, this, run,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    // The first frame may already be on the glass, and a renderer that draws only what changed
+    // (the software one) would present no other: ask for one.
+    window->update();
 }
 
 void HomeScreenController::logScreenParams(qreal width, qreal height) const
