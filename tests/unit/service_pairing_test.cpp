@@ -13,6 +13,7 @@
 #include "support/json/json_parser.h"
 #include "support/recording_alert_presenter.h"
 #include "support/run_to_end.h"
+#include "support/tools/tools_progress_indicator.h"
 
 namespace {
 
@@ -66,6 +67,13 @@ protected:
                          ++subscribes;
                          return json("{}", 500);
                      });
+    }
+
+    void TearDown() override
+    {
+        // The progress overlay hides after a short delay; those hides end before the registry.
+        EXPECT_TRUE(waitFor([] { return service<ToolsProgressIndicator>().requests().empty(); }));
+        BackendTest::TearDown();
     }
 
     void holdToken()
