@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -8,6 +9,7 @@
 
 #include "configs/config_product.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
 #include "views/app_window.h"
 
 Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
@@ -78,7 +80,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("GuestScreen"));
     QCoreApplication::setApplicationName(QStringLiteral("guest-screen"));
 
-    QQmlApplicationEngine engine;
+    auto engine = std::make_unique<QQmlApplicationEngine>();
     if (selfTest) {
         QTimer::singleShot(30000, &app, [] {
             std::fprintf(stderr, "self-test: no frame within 30 s\n");
@@ -87,6 +89,12 @@ int main(int argc, char *argv[])
     }
     if (selfTest)
         g_chainedHandler = qInstallMessageHandler(countWarnings);
-    auto task = run(std::move(args), engine, selfTest);
-    return app.exec();
+    auto task = run(std::move(args), *engine, selfTest);
+    const int code = app.exec();
+    // The views go first, then the services, while the application and the logger's statics
+    // still exist: left to the exit handlers, the registry would dispose its services (which log
+    // as they go) after those statics were gone.
+    engine.reset();
+    Registry::current().reset();
+    return code;
 }
