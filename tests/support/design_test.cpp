@@ -10,8 +10,11 @@
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
+#include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_display_scale.h"
+#include "app/tools/tools_mapper.h"
+#include "app/tools/tools_mapper_decimal.h"
 #include "configs/config_product.h"
 
 QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key)
@@ -102,4 +105,13 @@ void DesignTest::setBuildDesign(const QByteArray &designJson)
     config.generalConfig.designConfig =
         DesignConfig::fromJson(nlohmann::ordered_json::parse(designJson.toStdString()));
     service<ServiceOrvelBuildConfig>().setBuildConfig(config);
+}
+
+void DesignTest::registerOrderServices()
+{
+    registry->registerLazySingleton<ServiceAppContext>(
+        [] { return std::make_shared<ServiceAppContext>(); });
+    registry->registerLazySingleton<ToolsMapperDecimal>(
+        [] { return std::make_shared<ToolsMapperDecimal>(); });
+    registry->registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });
 }

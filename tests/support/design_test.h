@@ -45,6 +45,8 @@ protected:
 
     // Writes a packaged asset ("assets/build_config.json") under the private asset root.
     void writeAsset(const QString &key, const QByteArray &content);
+    // The context store and the price formatters the order views read.
+    void registerOrderServices();
     // Sets the build configuration's design from JSON text.
     void setBuildDesign(const QByteArray &designJson);
 

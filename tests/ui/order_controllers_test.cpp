@@ -6,8 +6,6 @@
 
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
-#include "app/tools/tools_mapper.h"
-#include "app/tools/tools_mapper_decimal.h"
 #include "app/view_rules/order_list_rows.h"
 #include "support/design_test.h"
 #include "views/order/order_controller.h"
@@ -24,12 +22,7 @@ protected:
     void SetUp() override
     {
         DesignTest::SetUp();
-        registry->registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
-        registry->registerLazySingleton<ToolsMapperDecimal>(
-            [] { return std::make_shared<ToolsMapperDecimal>(); });
-        registry->registerLazySingleton<ToolsMapper>(
-            [] { return std::make_shared<ToolsMapper>(); });
+        registerOrderServices();
     }
 
     static void store(const Json &context)

@@ -6,8 +6,6 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "app/services/service_app_context.h"
-#include "app/tools/tools_mapper.h"
-#include "app/tools/tools_mapper_decimal.h"
 #include "qml_view_test.h"
 #include "views/order/widget_order_item_price_width_controller.h"
 
@@ -39,12 +37,7 @@ protected:
     void SetUp() override
     {
         QmlViewTest::SetUp();
-        registry->registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
-        registry->registerLazySingleton<ToolsMapperDecimal>(
-            [] { return std::make_shared<ToolsMapperDecimal>(); });
-        registry->registerLazySingleton<ToolsMapper>(
-            [] { return std::make_shared<ToolsMapper>(); });
+        registerOrderServices();
     }
     void TearDown() override
     {
