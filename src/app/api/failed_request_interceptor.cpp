@@ -2,6 +2,7 @@
 
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/rest/http_log_text.h"
+#include "support/tools/credential_mask.h"
 
 namespace {
 
@@ -66,8 +67,8 @@ void FailedRequestInterceptor::onError(const HttpFailure &failure)
         eventRequest.queryString = request.uri.query();
     eventRequest.method = QString::fromLatin1(request.method);
     for (const auto &[name, value] : request.headers) {
-        const bool secret = name.compare(QStringLiteral("Authorization"), Qt::CaseInsensitive) == 0;
-        eventRequest.headers.append({name, secret ? HttpLogText::kMask : value});
+        const bool secret = CredentialMask::isCredentialName(name);
+        eventRequest.headers.append({name, secret ? CredentialMask::kMask : value});
     }
     const bool hasBody = !std::holds_alternative<std::monostate>(request.body);
     eventRequest.body = bodyByLevel(

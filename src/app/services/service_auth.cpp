@@ -9,19 +9,10 @@
 #include "configs/config.h"
 #include "support/json/json_parser.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/tools/credential_mask.h"
 #include "support/tools/tools_credential_store.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/launch.h"
-
-QString ServiceAuth::maskedText(const AuthData &data)
-{
-    nlohmann::ordered_json json = data.toJson();
-    for (const char *secret : {"access_token", "refresh_token"}) {
-        if (json.contains(secret))
-            json[secret] = "***";
-    }
-    return QString::fromStdString(json.dump());
-}
 
 QCoro::Task<> ServiceAuth::init()
 {
@@ -46,7 +37,8 @@ QCoro::Task<> ServiceAuth::init()
 
 void ServiceAuth::setAuthData(std::optional<AuthData> data)
 {
-    logI(QStringLiteral("Вызван ") + (data ? maskedText(*data) : QString()));
+    logI(QStringLiteral("Вызван ") +
+         (data ? QString::fromStdString(CredentialMask::mask(data->toJson()).dump()) : QString()));
     m_authData = std::move(data);
     const QString key = QString::fromLatin1(kStorageKey);
     // The plain settings never hold the tokens.

@@ -26,9 +26,6 @@ public:
 
     QCoro::Task<AuthData> getNewToken(bool showProgress) override;
 
-    // The auth data's JSON with both tokens written as "***".
-    static QString maskedText(const AuthData &data);
-
 private:
     std::optional<AuthData> m_authData;
 };

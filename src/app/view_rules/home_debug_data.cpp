@@ -12,11 +12,8 @@ DebugPayload homeDebugData()
     payload.put(QStringLiteral("terminalId"), terminals.terminalId());
 
     nlohmann::ordered_json config;
-    if (terminals.connectData() && terminals.connectData()->config().data()) {
+    if (terminals.connectData() && terminals.connectData()->config().data())
         config = terminals.connectData()->config().data()->toJson();
-        if (config.contains("settings_pin"))
-            config["settings_pin"] = "***";
-    }
     payload.put(QStringLiteral("config"), config);
 
     const std::optional<AppContext> &context = service<ServiceAppContext>().payload();

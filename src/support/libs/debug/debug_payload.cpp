@@ -1,5 +1,7 @@
 #include "debug_payload.h"
 
+#include "support/tools/credential_mask.h"
+
 namespace {
 
 bool contains(const QString &text, const QString &search)
@@ -91,8 +93,12 @@ std::shared_ptr<DebugValue> DebugPayload::parse(const QString &name,
 
 void DebugPayload::put(const QString &name, const nlohmann::ordered_json &value)
 {
+    if (CredentialMask::isCredentialName(name)) {
+        put(name, CredentialMask::kMask);
+        return;
+    }
     DebugItem item{name, {}};
-    const std::shared_ptr<DebugValue> parsed = parse(name, value);
+    const std::shared_ptr<DebugValue> parsed = parse(name, CredentialMask::mask(value));
     if (value.is_array())
         item.values = static_cast<const DebugValueList &>(*parsed).values();
     else
@@ -102,7 +108,9 @@ void DebugPayload::put(const QString &name, const nlohmann::ordered_json &value)
 
 void DebugPayload::put(const QString &name, const QString &value)
 {
-    putItem(DebugItem{name, {std::make_shared<DebugValueSimple>(name, value)}});
+    const QString shown = CredentialMask::isCredentialName(name) ? CredentialMask::kMask
+                                                                 : CredentialMask::mask(value);
+    putItem(DebugItem{name, {std::make_shared<DebugValueSimple>(name, shown)}});
 }
 
 void DebugPayload::putItem(DebugItem item)

@@ -66,8 +66,8 @@ public:
         : m_title(std::move(title))
     {}
 
-    // Stores `value` under `name`; the same name again replaces the item in its place. A JSON
-    // array's elements become the item's values, anything else its single value.
+    // Stores `value` under `name`, credentials masked; the same name again replaces the item in
+    // its place. A JSON array's elements become the item's values, anything else its single value.
     void put(const QString &name, const nlohmann::ordered_json &value);
     void put(const QString &name, const QString &value);
 

@@ -9,7 +9,7 @@
 #include <QString>
 
 // What a failed HTTP call contributes to an error event. Credentials are masked by whoever
-// fills it in; the reporter masks the Authorization header once more.
+// fills it in, and the reporter masks every one of them once more before it sends.
 struct ErrorEventRequest
 {
     QString url;

@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include "support/libs/logger/logger_extension.h"
+#include "support/tools/credential_mask.h"
 #include "support/utils/type_name.h"
 
 namespace {
@@ -143,11 +144,8 @@ QByteArray ErrorReporter::envelope(const ErrorEvent &event) const
     if (event.request) {
         const ErrorEventRequest &r = *event.request;
         json headers = json::object();
-        for (const auto &[name, value] : r.headers) {
-            const bool secret =
-                name.compare(QStringLiteral("Authorization"), Qt::CaseInsensitive) == 0;
-            headers[s(name)] = secret ? "***" : s(value);
-        }
+        for (const auto &[name, value] : r.headers)
+            headers[s(name)] = s(value);
         json request = {{"url", s(r.url)}, {"method", s(r.method)}, {"headers", headers}};
         if (r.queryString)
             request["query_string"] = s(*r.queryString);
@@ -164,7 +162,8 @@ QByteArray ErrorReporter::envelope(const ErrorEvent &event) const
         payload["contexts"] = {{"response", std::move(response)}};
     }
 
-    const std::string body = payload.dump();
+    // Whoever filled the event in, no credential leaves in it.
+    const std::string body = CredentialMask::mask(payload).dump();
     const json header = {{"event_id", s(eventId)}, {"sent_at", s(isoTime(now))}, {"dsn", s(m_dsn)}};
     const json itemHeader = {{"type", "event"}, {"length", body.size()}};
     return QByteArray::fromStdString(header.dump() + "\n" + itemHeader.dump() + "\n" + body + "\n");

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "support/tools/credential_mask.h"
+
 MultiOutput::MultiOutput(std::vector<std::shared_ptr<LogOutput>> outputs)
     : m_outputs(std::move(outputs))
 {}
@@ -24,7 +26,10 @@ Logger::Logger(std::unique_ptr<LogFilter> filter, std::unique_ptr<LogPrinter> pr
 
 void Logger::log(LogLevel level, const QString &message, std::optional<QString> error)
 {
-    LogEvent event{level, message, std::move(error), std::chrono::system_clock::now()};
+    // Every output (the cache, the file, log shipping) gets the line with credentials masked.
+    LogEvent event{level, CredentialMask::mask(message),
+                   error ? std::optional(CredentialMask::mask(*error)) : std::nullopt,
+                   std::chrono::system_clock::now()};
     if (!m_filter->shouldLog(event))
         return;
     QStringList lines = m_printer->log(event);

@@ -1,30 +1,12 @@
 #include "http_log_text.h"
 
+#include "support/tools/credential_mask.h"
+
 namespace {
 
-// Members that carry credentials: the password of a token request and the tokens of its answer.
-constexpr const char *kSecretMembers[] = {"password", "access_token", "refresh_token"};
-
-bool hasSecret(const nlohmann::ordered_json &json)
+QString maskedJson(const nlohmann::ordered_json &json)
 {
-    if (!json.is_object())
-        return false;
-    for (const char *member : kSecretMembers) {
-        if (json.contains(member))
-            return true;
-    }
-    return false;
-}
-
-QString maskedJson(nlohmann::ordered_json json)
-{
-    if (json.is_object()) {
-        for (const char *member : kSecretMembers) {
-            if (json.contains(member))
-                json[member] = HttpLogText::kMask.toStdString();
-        }
-    }
-    return QString::fromStdString(json.dump());
+    return QString::fromStdString(CredentialMask::mask(json).dump());
 }
 
 } // namespace
@@ -33,8 +15,8 @@ QString HttpLogText::requestHeaders(const HttpRequestOptions &request)
 {
     QStringList entries;
     for (const auto &[name, value] : request.headers) {
-        const bool secret = name.compare(QStringLiteral("Authorization"), Qt::CaseInsensitive) == 0;
-        entries.append(name + QStringLiteral(": ") + (secret ? kMask : value));
+        const bool secret = CredentialMask::isCredentialName(name);
+        entries.append(name + QStringLiteral(": ") + (secret ? CredentialMask::kMask : value));
     }
     return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
@@ -70,7 +52,7 @@ QString HttpLogText::requestBody(const HttpRequestOptions &request)
                 nlohmann::ordered_json json = nlohmann::ordered_json::object();
                 for (const auto &[name, value] : body)
                     json[name.toStdString()] = value.toStdString();
-                return maskedJson(std::move(json));
+                return maskedJson(json);
             } else if constexpr (std::is_same_v<B, QByteArray>) {
                 return responseBody(body);
             } else {
@@ -82,8 +64,5 @@ QString HttpLogText::requestBody(const HttpRequestOptions &request)
 
 QString HttpLogText::responseBody(const QByteArray &body)
 {
-    auto json = nlohmann::ordered_json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-    if (!json.is_discarded() && hasSecret(json))
-        return maskedJson(std::move(json));
-    return QString::fromUtf8(body);
+    return CredentialMask::mask(QString::fromUtf8(body));
 }

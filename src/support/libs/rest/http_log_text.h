@@ -3,19 +3,16 @@
 #include "http_types.h"
 
 // Text forms of requests and answers for log lines and failure reports. Credentials (the
-// "Authorization" header; "password", "access_token" and "refresh_token" body members) are
-// always written as "***".
+// Authorization header, passwords and tokens at any depth of a body) are always written as "***".
 namespace HttpLogText {
 
-inline const QString kMask = QStringLiteral("***");
-
-// "{name: value, ...}" with the Authorization value masked.
+// "{name: value, ...}" with credential headers masked.
 QString requestHeaders(const HttpRequestOptions &request);
 // "name: v1, v2; name: v" for an answer's headers.
 QString responseHeaders(const HttpResponse &response);
-// A JSON or form body as JSON with "password" masked; raw bytes as text; none as "null".
+// A JSON or form body as JSON; raw bytes as text; none as "null".
 QString requestBody(const HttpRequestOptions &request);
-// An answer's body as text, with top-level credential members masked.
+// An answer's body as text.
 QString responseBody(const QByteArray &body);
 
 } // namespace HttpLogText

@@ -8,11 +8,11 @@
 #include <qcoro/qcoronetworkreply.h>
 
 #include "app/app_assets.h"
-#include "app/libs/orvel_core/tools/credential_mask.h"
 #include "app/libs/orvel_core/tools/fonts_loader.h"
 #include "configs/config.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
+#include "support/tools/credential_mask.h"
 #include "support/tools/tools_credential_store.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/app_builder_exception.h"

@@ -1,13 +1,13 @@
 #include "service_orvel_design.h"
 
 #include "app/libs/orvel_core/models/orvel_events.h"
-#include "app/libs/orvel_core/tools/credential_mask.h"
 #include "app/services/service_display_scale.h"
 #include "configs/config.h"
 #include "service_orvel_base_url.h"
 #include "service_orvel_build_config.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
+#include "support/tools/credential_mask.h"
 #include "support/tools/tools_storage.h"
 
 namespace {
