@@ -199,20 +199,65 @@ TEST_F(BackendAccessTest, NotFoundReachesTheSpecificExecutorAndServerErrorTheDef
     EXPECT_EQ(alerts->shown.front().title, "База недоступна");
 }
 
-TEST_F(BackendAccessTest, ExpiredLoginInTheFrameForgetsLoginAndPairing)
+// The frame forgets the login and the pairing only when the auth backend refused the screen's
+// credentials; an auth backend that is down or failing is waited out with the pairing kept.
+TEST_F(BackendAccessTest, OnlyARefusedLoginUnpairsTheScreen)
 {
-    holdToken("stale");
-    service<ServicePayloads>().setData(
-        RootPayload::fromJson(JsonParser::parse(kPayload.toStdString())));
-    // The auth backend is down, so the refresh keeps the login and the frame sees it held.
-    serveTokens(500);
-    backend.server().route("/payloads/api/v1/payload/<arg>", [](const QString &) {
-        return QHttpServerResponse(QByteArray("{}"), QHttpServerResponse::StatusCode::Unauthorized);
-    });
-    Request<RootPayload> request([] { return service<PayloadsRestClient>().getPayload("1"); });
-    runToEnd(request.send());
-    EXPECT_FALSE(service<ServiceAuth>().isContainsToken());
-    EXPECT_FALSE(service<ServicePayloads>().rootPayload().has_value());
-    ASSERT_TRUE(waitFor([&] { return !alerts->shown.isEmpty(); }));
-    EXPECT_EQ(alerts->shown.front().title, "Не удалось войти в аккаунт");
+    const struct
+    {
+        int refreshStatus; // 0: the auth backend does not answer in time
+        bool unpairs;
+    } cases[] = {{0, false}, {500, false}, {503, false}, {400, true}, {401, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refreshStatus);
+        backend.server().~QHttpServer();
+        new (&backend.server()) QHttpServer;
+        ASSERT_TRUE(backend.server().listen(QHostAddress::LocalHost, backend.port()));
+        alerts->shown.clear();
+        holdToken("stale");
+        service<ServicePayloads>().setData(
+            RootPayload::fromJson(JsonParser::parse(kPayload.toStdString())));
+        std::vector<std::shared_ptr<QHttpServerResponder>> hanging;
+        bool authBackendBack = false;
+        backend.server().route(
+            "/auth/realms/master/protocol/openid-connect/token", QHttpServerRequest::Method::Post,
+            [&](const QHttpServerRequest &, QHttpServerResponder &&responder) {
+                ++tokenRequests;
+                if (authBackendBack)
+                    responder.write(tokenAnswer("fresh"), "application/json");
+                else if (c.refreshStatus == 0)
+                    hanging.push_back(std::make_shared<QHttpServerResponder>(std::move(responder)));
+                else
+                    responder.write(QByteArray(R"({"error":"invalid_grant"})"), "application/json",
+                                    QHttpServerResponder::StatusCode(c.refreshStatus));
+            });
+        backend.server().route("/payloads/api/v1/payload/<arg>",
+                               [](const QString &, const QHttpServerRequest &request) {
+                                   if (request.value("Authorization") != "Bearer fresh")
+                                       return QHttpServerResponse(
+                                           QByteArray("{}"),
+                                           QHttpServerResponse::StatusCode::Unauthorized);
+                                   return QHttpServerResponse(kPayload);
+                               });
+
+        Request<RootPayload> request([] { return service<PayloadsRestClient>().getPayload("1"); });
+        const ResponseDetails<RootPayload> details = runToEnd(request.send());
+        ASSERT_TRUE(details.apiError.has_value());
+        EXPECT_EQ(details.apiError->response().statusCode, 401);
+        EXPECT_EQ(service<ServicePayloads>().rootPayload().has_value(), !c.unpairs);
+        if (c.unpairs) {
+            EXPECT_FALSE(service<ServiceAuth>().isContainsToken());
+            ASSERT_TRUE(waitFor([&] { return !alerts->shown.isEmpty(); }));
+            EXPECT_EQ(alerts->shown.front().title, "Не удалось войти в аккаунт");
+            continue;
+        }
+        // The next call, once the auth backend is back, gets through on the kept pairing.
+        EXPECT_TRUE(service<ServiceAuth>().isContainsToken());
+        for (const auto &alert : std::as_const(alerts->shown))
+            EXPECT_NE(alert.title, "Не удалось войти в аккаунт");
+        authBackendBack = true;
+        Request<RootPayload> next([] { return service<PayloadsRestClient>().getPayload("1"); });
+        EXPECT_TRUE(runToEnd(next.send()).response.has_value());
+        EXPECT_TRUE(service<ServicePayloads>().rootPayload().has_value());
+    }
 }

@@ -20,6 +20,20 @@ bool isTrue(const QVariantMap &extra, const char *key)
     return extra.value(QString::fromLatin1(key)).toBool();
 }
 
+// The token endpoint's answers that say the credentials themselves are wrong ("invalid_grant",
+// unknown client): anything else (no answer, time-out, 5xx) may pass.
+bool refusesCredentials(int status)
+{
+    return status == 400 || status == 401;
+}
+
+HttpFailure markedLoginRefused(const HttpFailure &failure)
+{
+    HttpRequestOptions request = failure.request();
+    request.extra.insert(QString::fromLatin1(RefreshTokenInterceptor::kLoginRefused), true);
+    return HttpFailure(failure.type(), std::move(request), failure.message(), failure.response());
+}
+
 } // namespace
 
 RefreshTokenInterceptor::RefreshTokenInterceptor(std::shared_ptr<HttpClient> retryClient)
@@ -100,5 +114,12 @@ QCoro::Task<ErrorOutcome> RefreshTokenInterceptor::onQueuedError(HttpFailure fai
     }
     if (refreshStatus && (*refreshStatus == 422 || *refreshStatus == 401 || *refreshStatus == 404))
         auth.clear();
+    if (refreshStatus && refusesCredentials(*refreshStatus))
+        co_return markedLoginRefused(failure);
     co_return failure;
+}
+
+bool RefreshTokenInterceptor::isLoginRefused(const HttpFailure &failure)
+{
+    return isTrue(failure.request().extra, kLoginRefused);
 }

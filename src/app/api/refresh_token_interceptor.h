@@ -11,7 +11,14 @@
 class RefreshTokenInterceptor : public QueuedHttpInterceptor
 {
 public:
+    // Marks the 401 passed on after the auth backend refused the screen's credentials outright.
+    // Only such a failure means the login is lost for good; an unreachable or failing auth
+    // backend is waited out, and the next supervision tick tries again.
+    static constexpr auto kLoginRefused = "loginRefused";
+
     explicit RefreshTokenInterceptor(std::shared_ptr<HttpClient> retryClient);
+
+    static bool isLoginRefused(const HttpFailure &failure);
 
 protected:
     QCoro::Task<ErrorOutcome> onQueuedError(HttpFailure failure) override;

@@ -16,8 +16,9 @@ QString fallbackErrorText();
 QString authErrorText();
 FailedRequestInterceptor failedRequestReporter();
 void reportToTracker(const AnyError &error);
-bool isLoginHeld();
-// The login expired: forget it and the pairing.
+// The auth backend refused the screen's credentials while renewing the login for this request.
+bool isLoginRefused(const HttpFailure &failure);
+// The login is lost for good: forget it and the pairing.
 void forgetLogin();
 // Shows the error alert when the window has a live root and the text is present.
 void showErrorAlert(const std::optional<QString> &text, const QString &debugMessage);
@@ -63,8 +64,10 @@ protected:
     ResponseDetails<T> catchErrorApiResponse(const HttpFailure &failure) override
     {
         m_failedRequestReporter.onError(failure);
+        // A 401 after a refresh that merely failed (auth backend down) keeps the pairing: the
+        // screen must not need staff because of an outage.
         if (m_isAutoCatchTokenError && failure.response()->statusCode == 401 &&
-            RequestSupport::isLoginHeld()) {
+            RequestSupport::isLoginRefused(failure)) {
             this->hideProgress();
             this->displayError(RequestSupport::authErrorText());
             RequestSupport::forgetLogin();

@@ -1,3 +1,4 @@
+#include "app/api/refresh_token_interceptor.h"
 #include "app/api/token_source.h"
 #include "app/app_translates.h"
 #include "app/services/alert_presenter.h"
@@ -40,9 +41,9 @@ void RequestSupport::reportToTracker(const AnyError &error)
     service<ErrorReporter>().captureEvent(std::move(event));
 }
 
-bool RequestSupport::isLoginHeld()
+bool RequestSupport::isLoginRefused(const HttpFailure &failure)
 {
-    return service<TokenSource>().isContainsToken();
+    return RefreshTokenInterceptor::isLoginRefused(failure);
 }
 
 void RequestSupport::forgetLogin()
