@@ -18,6 +18,7 @@
 #include "configs/config.h"
 #include "support/app/app_support.h"
 #include "support/libs/error_reporting/error_reporter.h"
+#include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_device.h"
@@ -36,6 +37,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     AppSupport::color_flushbar_message = QColor(0x8F, 0xC0, 0x56);
     Registry::current().registerSingleton<Config>(std::move(config));
     setupDI();
+    checkFallbackSettingsPin();
     ErrorHooks::installMessageHook();
     service<ToolsDevice>().lockScreenLandscape();
     service<ToolsDevice>().setStatusBarDark();
@@ -70,6 +72,22 @@ void App::startErrorReporting()
                          reporter.addNavigationBreadcrumb(*previous, screen);
                          *previous = screen;
                      });
+}
+
+void App::checkFallbackSettingsPin()
+{
+    const Config &config = service<Config>();
+    if (!config.fallbackSettingsPin().isEmpty())
+        return;
+    const QString key = QString::fromLatin1(DeploymentSettings::fallbackSettingsPin.ini);
+    // The value itself is never written: it is meant to be a secret.
+    if (config.deployment().has(DeploymentSettings::fallbackSettingsPin))
+        logE(QStringLiteral("Резервный пинкод настроек задан неверно: настройка [%1] должна быть "
+                            "из четырёх цифр")
+                 .arg(key));
+    else
+        logE(QStringLiteral("Резервный пинкод настроек не задан: настройка [%1] отсутствует")
+                 .arg(key));
 }
 
 NavigatorKey &App::navigatorKey()

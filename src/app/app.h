@@ -27,6 +27,9 @@ public:
 
     static NavigatorKey &navigatorKey();
 
+    // One error line when the deployment's fallback settings PIN is missing or not four digits.
+    static void checkFallbackSettingsPin();
+
 private:
     static void startErrorReporting();
 };

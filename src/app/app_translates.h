@@ -11,7 +11,8 @@
 
 // Every key with its built-in Russian text. Chosen among the system's texts where the key has
 // none of its own: alertAccept, connectConfirmTitle, connectSuccessAction, dialogConnectButton,
-// dialogConnectTitle, disconnectTitle, settingsPinAction, pluralBonusOther.
+// dialogConnectTitle, disconnectTitle, settingsPinAction, settingsPinNotConfigured,
+// pluralBonusOther.
 #define APP_TRANSLATES_KEYS(X)                                                                     \
     X(alertAccept, u"Понятно")                                                                     \
     X(alertError, u"Ошибка")                                                                       \
@@ -58,6 +59,7 @@
     X(recommendationsTitle, u"Рекомендуем\nпопробовать")                                           \
     X(settingsPinAction, u"Принять")                                                               \
     X(settingsPinErrorCode, u"Неверный код")                                                       \
+    X(settingsPinNotConfigured, u"Пинкод не настроен")                                             \
     X(settingsPinTitle, u"Введите пинкод")
 
 // The key of every fixed text shown to guests and staff. A key's text comes from the build

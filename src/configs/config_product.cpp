@@ -1,5 +1,7 @@
 #include "config_product.h"
 
+#include <QRegularExpression>
+
 ConfigProduct::ConfigProduct(DeploymentSettings deployment)
     : m_deployment(std::move(deployment))
 {}
@@ -11,5 +13,9 @@ QString ConfigProduct::authPassword() const
 
 QString ConfigProduct::fallbackSettingsPin() const
 {
-    return m_deployment.value(DeploymentSettings::fallbackSettingsPin);
+    // Anything but four digits is no PIN at all: no entry can match it, so the staff settings
+    // stay locked rather than open to every guest.
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    const QString pin = m_deployment.value(DeploymentSettings::fallbackSettingsPin);
+    return fourDigits.match(pin).hasMatch() ? pin : QString();
 }

@@ -301,18 +301,23 @@ protected:
                          [pin, this](DialogSettingsPinController *dialog) {
                              ++pinDialogs;
                              // Staff type after the dialog has opened.
-                             QTimer::singleShot(0, dialog, [dialog, pin] {
+                             QTimer::singleShot(0, dialog, [dialog, pin, this] {
                                  dialog->edit(pin);
                                  dialog->check();
-                                 if (!dialog->errorText().isEmpty())
+                                 if (!dialog->errorText().isEmpty()) {
+                                     pinErrors.append(dialog->errorText());
                                      dialog->cancel();
+                                 }
                              });
                          });
         QObject view;
         ASSERT_NO_THROW(runToEnd(OrderController::onTapSettings(&view)));
+        QObject::disconnect(overlay.get(), &ViewAlertPresenter::settingsPinRequested, nullptr,
+                            nullptr);
     }
 
     int pinDialogs = 0;
+    QStringList pinErrors;
 };
 
 } // namespace
@@ -386,14 +391,30 @@ TEST_F(SettingsEntranceTest, WrongPinOpensNothing)
     EXPECT_TRUE(dialogs.isEmpty());
 }
 
-TEST_F(SettingsEntranceTest, WithoutAPinTheTapGoesStraightOn)
+// No terminal PIN and no usable fallback: the entrance still asks, nothing opens it, and the
+// dialog says that no PIN is configured.
+TEST_F(SettingsEntranceTest, WithoutAPinNothingOpensTheSettings)
 {
-    registry->unregister<Config>();
-    registry->registerSingleton<Config>(
-        std::make_shared<ConfigProduct>(DeploymentSettings::fromValues({})));
-    ASSERT_NO_FATAL_FAILURE(tapSettings(QString()));
-    EXPECT_EQ(pinDialogs, 0);
-    EXPECT_EQ(alerts->shown.size(), 1);
+    for (const QString &fallback : {QString(), QStringLiteral("12a4"), QStringLiteral("123")}) {
+        SCOPED_TRACE(fallback.toStdString());
+        QHash<QString, QString> values;
+        if (!fallback.isNull())
+            values.insert(QStringLiteral("settings/fallback_pin"), fallback);
+        registry->unregister<Config>();
+        registry->registerSingleton<Config>(
+            std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(values)));
+        QSignalSpy dialogs(overlay.get(), &ViewAlertPresenter::dialogRequested);
+        pinDialogs = 0;
+        // Every entry a guest might try, the empty one included.
+        for (const QString &entry :
+             {QString(), QStringLiteral("0000"), QStringLiteral("1234"), fallback}) {
+            ASSERT_NO_FATAL_FAILURE(tapSettings(entry));
+            EXPECT_EQ(pinErrors.value(pinErrors.size() - 1), QStringLiteral("Пинкод не настроен"));
+        }
+        EXPECT_EQ(pinDialogs, 4);
+        EXPECT_TRUE(alerts->shown.isEmpty());
+        EXPECT_TRUE(dialogs.isEmpty());
+    }
 }
 
 // The view: typing goes through the mask into the hidden field; the error shows under it.

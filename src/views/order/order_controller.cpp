@@ -4,7 +4,6 @@
 #include "app/services/alert_presenter.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_payloads.h"
-#include "app/services/service_terminals.h"
 #include "app/tools/tools_mapper.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "app/view_rules/order_item_rules.h"
@@ -66,11 +65,10 @@ void OrderController::tapSettings()
 
 QCoro::Task<> OrderController::onTapSettings(QPointer<QObject> view)
 {
-    if (!service<ServiceTerminals>().getSettingsPin().isEmpty()) {
-        const QVariant answer = co_await service<ViewAlertPresenter>().showSettingsPin();
-        if (!view || !AlertSpec::isAccepted(answer))
-            co_return;
-    }
+    // Always behind the PIN: without one configured the dialog opens nothing.
+    const QVariant answer = co_await service<ViewAlertPresenter>().showSettingsPin();
+    if (!view || !AlertSpec::isAccepted(answer))
+        co_return;
     if (!service<ServicePayloads>().rootPayload())
         service<ViewAlertPresenter>().openDialog(QStringLiteral("DialogConnect"), true);
     else

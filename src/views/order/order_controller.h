@@ -50,8 +50,8 @@ public:
     double totalValue() const { return m_total.toDouble(); }
     int totalPlaces() const;
 
-    // The staff settings entrance: the PIN when one is set, then the connect dialog when
-    // nothing is paired, else the status dialog.
+    // The staff settings entrance: the PIN (which nothing opens when none is configured), then
+    // the connect dialog when nothing is paired, else the status dialog.
     Q_INVOKABLE void tapSettings();
     // `view` is the order view that asked: once it is gone, nothing opens.
     static QCoro::Task<> onTapSettings(QPointer<QObject> view);

@@ -26,11 +26,14 @@ QString DialogSettingsPinController::edit(const QString &text)
 void DialogSettingsPinController::check()
 {
     const QString pin = service<ServiceTerminals>().getSettingsPin();
-    if (m_input.size() == 4 && m_input == pin) {
+    if (!pin.isEmpty() && m_input.size() == 4 && m_input == pin) {
         close(QStringLiteral("true"));
         return;
     }
-    setErrorText(service<Translate>().texts().text(QStringLiteral("settingsPinErrorCode")));
+    // Without a PIN nothing opens the staff settings; staff learn why instead of a wrong code.
+    setErrorText(service<Translate>().texts().text(pin.isEmpty()
+                                                       ? QStringLiteral("settingsPinNotConfigured")
+                                                       : QStringLiteral("settingsPinErrorCode")));
 }
 
 void DialogSettingsPinController::cancel()

@@ -7,7 +7,8 @@
 #include "support/tools/mask_text_input_formatter.h"
 
 // Guards the staff dialogs: answers the text "true" only for the settings PIN of the terminal
-// (or the deployment's fallback). The field keeps at most four digits.
+// (or the deployment's fallback); with neither, nothing opens them. The field keeps at most four
+// digits.
 class DialogSettingsPinController : public QObject
 {
     Q_OBJECT
