@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -10,6 +11,7 @@
 #include "app/models/events/event_app_context_changed.h"
 #include "support/design_test.h"
 #include "support/tools/navigator_key.h"
+#include "support/tools/tools_flushbar.h"
 #include "support/utils/launch.h"
 #include "views/widgets/view_alert_presenter.h"
 #include "views/widgets/widget_alert_controller.h"
@@ -76,6 +78,20 @@ Item {
     QQmlEngine engine;
     std::unique_ptr<QObject> layer;
 };
+
+// The text item shows `item`'s text as it is: markup in it is neither drawn nor fetched, so
+// the laid-out line is as wide as the markup's characters (drawn, "<b>x</b>" is one letter).
+void expectLiteral(QQuickItem *item)
+{
+    ASSERT_TRUE(item);
+    const QString shown = item->property("text").toString();
+    ASSERT_TRUE(shown.contains(QStringLiteral("<b>"), Qt::CaseInsensitive)) << qPrintable(shown);
+    const QFontMetricsF metrics(item->property("font").value<QFont>());
+    EXPECT_GT(item->property("contentWidth").toReal(),
+              metrics.horizontalAdvance(
+                  shown.left(shown.indexOf(QLatin1String("<img"), 0, Qt::CaseInsensitive))))
+        << qPrintable(shown);
+}
 
 QCoro::Task<> showInto(ViewAlertPresenter *presenter, AlertSpec alertSpec, QVariant *result,
                        bool *done)
@@ -285,4 +301,33 @@ TEST_F(WidgetAlertTest, ConfirmationDrawsItsSecondButtonInTheStyle)
             << style;
         layer.reset();
     }
+}
+
+// A backend's error text goes into the alert's title and a toast as it came: tags show as
+// characters and an image tag loads nothing.
+TEST_F(WidgetAlertTest, OutsideTextsShowLiterally)
+{
+    const QString outside = QStringLiteral("<b>x</b><img src=\"http://127.0.0.1:9/x.png\">");
+    AlertSpec alertSpec;
+    alertSpec.title = outside;
+    alertSpec.message = outside;
+    alertSpec.isError = true;
+    auto alert = make(alertSpec);
+    QObject *view = open(alert.get());
+    ASSERT_TRUE(view);
+    expectLiteral(view->findChild<QQuickItem *>(QStringLiteral("alertTitle")));
+    expectLiteral(view->findChild<QQuickItem *>(QStringLiteral("alertMessage")));
+
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport GuestScreen\nToast { width: 1000 }",
+                      QUrl(QStringLiteral("file:///toast.qml")));
+    std::unique_ptr<QObject> toast(component.create());
+    ASSERT_TRUE(toast) << component.errorString().toStdString();
+    service<ToolsFlushbar>().showError(outside);
+    QQuickItem *label = nullptr;
+    for (QQuickItem *item : toast->findChildren<QQuickItem *>()) {
+        if (item->property("text").toString() == outside)
+            label = item;
+    }
+    expectLiteral(label);
 }

@@ -49,6 +49,7 @@ Item {
             Text {
                 id: title
 
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: Translations.texts.upper(payment.paid ? "dialogPaymentSuccessTitle" : "dialogPaymentTitle")
@@ -70,6 +71,7 @@ Item {
                 Text {
                     id: message
 
+                    textFormat: Text.PlainText
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: payment.message
@@ -83,6 +85,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
 
                     Text {
+                        textFormat: Text.PlainText
                         anchors.baseline: bonusWord.baseline
                         text: payment.pointsText
                         font.family: root.messageStyle.font.family
@@ -94,6 +97,7 @@ Item {
                     Text {
                         id: bonusWord
 
+                        textFormat: Text.PlainText
                         text: " " + payment.bonusWord
                         font: root.messageStyle.font
                         color: root.messageStyle.color

@@ -43,6 +43,7 @@ Item {
         color: ServiceOrvelDesign.roles.accent.color
 
         Text {
+            textFormat: Text.PlainText
             anchors.left: parent.left
             anchors.leftMargin: root.s.w(30)
             anchors.right: staffIcons.left

@@ -63,6 +63,7 @@ Item {
 
             readonly property designTextStyle style: root.isHeader ? root.roles.orderModifiersTitle
                                                                    : root.roles.orderItemName
+            textFormat: Text.PlainText
             width: parent.width - (priceCell.visible ? priceCell.width + quantityText.width + root.s.w(20) : 0)
                    - (root.isHeader ? root.s.w(30) : 0)
             text: root.isHeader ? Translations.texts.upper("orderModifiersTitle")
@@ -87,6 +88,7 @@ Item {
         Text {
             id: quantityText
 
+            textFormat: Text.PlainText
             anchors.right: priceCell.left
             anchors.rightMargin: root.s.w(10)
             // Sized by its text: no width when there is no quantity.
@@ -113,6 +115,7 @@ Item {
                                                          ? root.roles.orderItemPrice
                                                          : root.surcharge ? root.roles.orderModifierSurcharge
                                                                           : root.roles.orderModifierCost
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 text: root.price + " ₽"
                 font: style.font

@@ -17,6 +17,7 @@ Rectangle {
     radius: s.w(10)
 
     Text {
+        textFormat: Text.PlainText
         x: root.s.w(15)
         y: root.s.h(10)
         // A tall number reaches up to the title's line on narrow tiles: the title then stops

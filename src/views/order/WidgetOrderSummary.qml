@@ -20,6 +20,7 @@ Column {
 
     component Label: Text {
         property designTextStyle style: ServiceOrvelDesign.roles.orderSummaryLabel
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width / 2
@@ -34,6 +35,7 @@ Column {
 
         Label { text: Translations.texts.upper("orderSummaryName") }
         Text {
+            textFormat: Text.PlainText
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: root.controller.sumText + " ₽"
@@ -63,6 +65,7 @@ Column {
                 separator: " "
             }
             Text {
+                textFormat: Text.PlainText
                 text: " ₽"
                 font: root.roles.orderSummaryLabel.font
                 color: root.discounted ? root.roles.orderSummaryLabel.color
@@ -79,6 +82,7 @@ Column {
 
         Label { text: Translations.texts.upper("orderSummaryPoints") }
         Text {
+            textFormat: Text.PlainText
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: root.controller.pointsSpentText

@@ -23,6 +23,7 @@ WidgetGeneralDialog {
         width: Math.max(root.s.w(350), root.s.w(360) + 2 * padding)
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width - 2 * parent.padding
             height: 70
             leftPadding: 32
@@ -39,6 +40,7 @@ WidgetGeneralDialog {
         Item { width: 1; height: 10 }
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width - 2 * parent.padding
             height: 40
             horizontalAlignment: Text.AlignHCenter

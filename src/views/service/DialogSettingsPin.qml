@@ -58,6 +58,7 @@ WidgetGeneralDialog {
             width: root.contentWidth + 2 * padding
 
             Text {
+                textFormat: Text.PlainText
                 width: root.contentWidth
                 leftPadding: 32
                 rightPadding: 32
@@ -90,6 +91,7 @@ WidgetGeneralDialog {
 
                         Text {
                             objectName: "pinError"
+                            textFormat: Text.PlainText
                             x: (parent.width - 150) / 2
                             width: 150
                             horizontalAlignment: Text.AlignRight
@@ -109,6 +111,7 @@ WidgetGeneralDialog {
 
                                 Text {
                                     required property int index
+                                    textFormat: Text.PlainText
 
                                     width: 30
                                     horizontalAlignment: Text.AlignHCenter

@@ -17,6 +17,7 @@ Rectangle {
     Text {
         id: label
 
+        textFormat: Text.PlainText
         anchors.fill: parent
         anchors.margins: 16
         horizontalAlignment: Text.AlignHCenter

@@ -35,6 +35,7 @@ WidgetGeneralDialog {
         Text {
             id: errorLabelTop
 
+            textFormat: Text.PlainText
             width: root.contentWidth
             visible: root.controller.isError && !ServiceOrvelDesign.isBasic
             horizontalAlignment: Text.AlignHCenter
@@ -46,6 +47,7 @@ WidgetGeneralDialog {
 
         Text {
             objectName: "alertTitle"
+            textFormat: Text.PlainText
             width: root.contentWidth
             leftPadding: 32
             rightPadding: 32
@@ -62,6 +64,7 @@ WidgetGeneralDialog {
         Text {
             id: errorLabelBottom
 
+            textFormat: Text.PlainText
             width: root.contentWidth
             visible: root.controller.isError && ServiceOrvelDesign.isBasic
             horizontalAlignment: Text.AlignLeft
@@ -73,6 +76,7 @@ WidgetGeneralDialog {
         Item { width: 1; height: root.s.h(10); visible: root.controller.hasMessage }
         Text {
             objectName: "alertMessage"
+            textFormat: Text.PlainText
             width: root.contentWidth
             visible: root.controller.hasMessage
             horizontalAlignment: Text.AlignHCenter
@@ -109,6 +113,7 @@ WidgetGeneralDialog {
                     id: badgeText
 
                     objectName: "countdownText"
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.controller.countdownText
                     color: root.badgeColor

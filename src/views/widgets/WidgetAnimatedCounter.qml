@@ -14,6 +14,7 @@ Text {
     property int duration: 2000
     property int decimalPlaces: 0
     property real shown: value
+    textFormat: Text.PlainText
 
     text: prefix + CounterFormat.text(shown, decimalPlaces, separator) + suffix
     font: textStyle.font

@@ -31,6 +31,7 @@ Item {
             id: counterText
 
             readonly property designTextStyle textStyle: root.roles.sliderCounter
+            textFormat: Text.PlainText
 
             anchors.centerIn: parent
             text: (root.current + 1) + " / " + root.count

@@ -51,6 +51,7 @@ HapticWidget {
         Text {
             id: label
 
+            textFormat: Text.PlainText
             anchors.fill: parent
             anchors.leftMargin: 8
             anchors.rightMargin: 8

@@ -37,6 +37,7 @@ HapticWidget {
         Text {
             id: label
 
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             width: parent.width - 16
             height: parent.height - 2

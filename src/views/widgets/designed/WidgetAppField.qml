@@ -28,6 +28,7 @@ Column {
     spacing: 0
 
     Text {
+        textFormat: Text.PlainText
         width: root.width
         horizontalAlignment: Text.AlignRight
         text: root.errorText
@@ -56,6 +57,7 @@ Column {
         clip: true
 
         Text {
+            textFormat: Text.PlainText
             anchors.fill: parent
             horizontalAlignment: Text.AlignHCenter
             visible: input.text.length === 0
