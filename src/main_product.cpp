@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -63,20 +64,20 @@ QCoro::Task<> run(QStringList args, QQmlApplicationEngine &engine, bool selfTest
 
 int main(int argc, char *argv[])
 {
-    QStringList args;
-    bool selfTest = false;
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], kSelfTestFlag) == 0)
-            selfTest = true;
-        else
-            args.append(QString::fromLocal8Bit(argv[i]));
-    }
+    // The platform has to be chosen before the application exists.
+    const bool selfTest = std::any_of(
+        argv + 1, argv + argc, [](const char *arg) { return qstrcmp(arg, kSelfTestFlag) == 0; });
     if (selfTest) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("QT_QUICK_BACKEND", "software");
     }
 
     QGuiApplication app(argc, argv);
+    // The words as Qt decoded them, after it took its own options: on Windows from the wide
+    // command line, so a Cyrillic restaurant name survives (the local code page would turn it
+    // into "?").
+    QStringList args = QCoreApplication::arguments().mid(1);
+    args.removeAll(QString::fromLatin1(kSelfTestFlag));
     QCoreApplication::setOrganizationName(QStringLiteral("GuestScreen"));
     QCoreApplication::setApplicationName(QStringLiteral("guest-screen"));
 
