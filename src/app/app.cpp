@@ -6,6 +6,7 @@
 #include "app/di.h"
 #include "app/error_hooks.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
+#include "app/libs/orvel_core/tools/credential_mask.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
@@ -61,6 +62,7 @@ std::optional<PayloadData> App::tryParsePayloadData(const QStringList &args)
 void App::startErrorReporting()
 {
     ErrorReporter &reporter = service<ErrorReporter>();
+    reporter.setScrubber(&CredentialMask::mask);
     reporter.start(service<Config>().deployment().value(DeploymentSettings::errorTrackingDsn),
                    QCoreApplication::applicationVersion());
     // Navigation breadcrumbs: which screens the staff opened before an error.

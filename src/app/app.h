@@ -27,6 +27,7 @@ public:
 
     static NavigatorKey &navigatorKey();
 
-private:
+    // Starts the error-reporting client with the installation's DSN, credential masking and
+    // navigation breadcrumbs.
     static void startErrorReporting();
 };

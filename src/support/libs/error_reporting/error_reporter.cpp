@@ -24,11 +24,12 @@ QString isoTime(const QDateTime &time)
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
 
-json mapToJson(const QMap<QString, QString> &map)
+template <class Clean>
+json mapToJson(const QMap<QString, QString> &map, const Clean &clean)
 {
     json object = json::object();
     for (auto it = map.begin(); it != map.end(); ++it)
-        object[s(it.key())] = s(it.value());
+        object[s(it.key())] = s(clean(it.value()));
     return object;
 }
 
@@ -83,6 +84,7 @@ void ErrorReporter::captureException(const std::exception &error, const QString 
 
 void ErrorReporter::captureEvent(ErrorEvent event)
 {
+    Q_EMIT captured(event.exceptionType, event.message);
     if (!isEnabled())
         return;
     if (int(m_pending.size()) >= kMaxPendingEvents) {
@@ -108,17 +110,23 @@ void ErrorReporter::addNavigationBreadcrumb(const QString &from, const QString &
                    {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}}});
 }
 
+QString ErrorReporter::scrubbed(const QString &text) const
+{
+    return m_scrubber ? m_scrubber(text) : text;
+}
+
 QByteArray ErrorReporter::envelope(const ErrorEvent &event) const
 {
     const QString eventId = QUuid::createUuid().toString(QUuid::Id128);
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto clean = [this](const QString &text) { return scrubbed(text); };
 
-    json exception = {{"type", s(event.exceptionType)}, {"value", s(event.message)}};
+    json exception = {{"type", s(event.exceptionType)}, {"value", s(clean(event.message))}};
     exception["mechanism"] = {{"type", s(event.mechanismType)},
                               {"handled", event.handled},
-                              {"description", s(event.mechanismDescription)}};
+                              {"description", s(clean(event.mechanismDescription))}};
     if (!event.stackTrace.isEmpty())
-        exception["stacktrace"] = stacktrace(event.stackTrace);
+        exception["stacktrace"] = stacktrace(clean(event.stackTrace));
 
     json payload = {{"event_id", s(eventId)},
                     {"timestamp", s(isoTime(now))},
@@ -127,16 +135,16 @@ QByteArray ErrorReporter::envelope(const ErrorEvent &event) const
                     {"release", s(m_release)},
                     {"server_name", s(QSysInfo::machineHostName())},
                     {"exception", {{"values", json::array({exception})}}},
-                    {"tags", mapToJson(event.tags)}};
+                    {"tags", mapToJson(event.tags, clean)}};
     if (!event.transaction.isEmpty())
         payload["transaction"] = s(event.transaction);
     json breadcrumbs = json::array();
     for (const Breadcrumb &b : m_breadcrumbs) {
         json crumb = {{"timestamp", s(isoTime(b.timestamp))}, {"category", s(b.category)}};
         if (!b.message.isEmpty())
-            crumb["message"] = s(b.message);
+            crumb["message"] = s(clean(b.message));
         if (!b.data.isEmpty())
-            crumb["data"] = mapToJson(b.data);
+            crumb["data"] = mapToJson(b.data, clean);
         breadcrumbs.push_back(std::move(crumb));
     }
     payload["breadcrumbs"] = {{"values", breadcrumbs}};
@@ -146,19 +154,19 @@ QByteArray ErrorReporter::envelope(const ErrorEvent &event) const
         for (const auto &[name, value] : r.headers) {
             const bool secret =
                 name.compare(QStringLiteral("Authorization"), Qt::CaseInsensitive) == 0;
-            headers[s(name)] = secret ? "***" : s(value);
+            headers[s(name)] = secret ? "***" : s(clean(value));
         }
         json request = {{"url", s(r.url)}, {"method", s(r.method)}, {"headers", headers}};
         if (r.queryString)
-            request["query_string"] = s(*r.queryString);
+            request["query_string"] = s(clean(*r.queryString));
         if (r.body)
-            request["data"] = s(*r.body);
+            request["data"] = s(clean(*r.body));
         payload["request"] = std::move(request);
     }
     if (event.response) {
         json response = {{"type", "response"}, {"status_code", event.response->statusCode}};
         if (event.response->body)
-            response["data"] = s(*event.response->body);
+            response["data"] = s(clean(*event.response->body));
         if (event.response->bodySize)
             response["body_size"] = *event.response->bodySize;
         payload["contexts"] = {{"response", std::move(response)}};

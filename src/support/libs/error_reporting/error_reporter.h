@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <exception>
+#include <functional>
 
 #include <QObject>
 #include <QUrl>
@@ -21,7 +22,14 @@ public:
     static constexpr int kMaxBreadcrumbs = 50;
     static constexpr auto kMechanismHttpClient = "HttpClientIntegration";
 
+    // Rewrites a text so that no credential is left in it.
+    using Scrubber = std::function<QString(const QString &)>;
+
     explicit ErrorReporter(QNetworkAccessManager &network);
+
+    // Every text an envelope carries (messages, stack traces, tags, bodies, breadcrumbs) goes
+    // through the scrubber first.
+    void setScrubber(Scrubber scrubber) { m_scrubber = std::move(scrubber); }
 
     // Parses the DSN; an empty or malformed one leaves reporting off with one log line.
     void start(const QString &dsn, const QString &release);
@@ -37,14 +45,18 @@ public:
     int droppedCount() const { return m_dropped; }
 
 Q_SIGNALS:
+    // An error event reached the reporter (whether or not reporting is on).
+    void captured(const QString &exceptionType, const QString &message);
     // For tests and diagnostics: an envelope left, or failed to leave.
     void envelopeSent(bool ok);
 
 private:
     QByteArray envelope(const ErrorEvent &event) const;
+    QString scrubbed(const QString &text) const;
     void sendNext();
 
     QNetworkAccessManager &m_network;
+    Scrubber m_scrubber;
     QUrl m_endpoint;
     QString m_publicKey;
     QString m_dsn;
