@@ -219,9 +219,12 @@ TEST_F(ServiceLogSenderTest, AnswerDecidesWhetherTheBatchLeavesTheBuffer)
         loki.answerWith(c.status, c.body);
         push();
         EXPECT_EQ(bufferedMessages().contains("the batch"), c.kept);
-        if (!c.logged.isEmpty())
+        if (c.logged.isEmpty()) {
+            EXPECT_FALSE(logged(QStringLiteral("код(%1)").arg(c.status)));
+        } else {
             EXPECT_TRUE(loggedMessages().last().endsWith(c.logged))
                 << qPrintable(loggedMessages().last());
+        }
         EXPECT_TRUE(sender().isPushPending()) << "re-armed whatever the outcome";
         loki.answerWith(204);
         push();
@@ -349,15 +352,23 @@ TEST_F(ServiceLogSenderTest, ReceiverDownForThreePushesLosesNothingAndSendsNothi
     const QList<LokiReceiver::Push> accepted = loki.acceptedPushes();
     ASSERT_EQ(accepted.size(), 3);
     QStringList shipped;
-    for (const LokiReceiver::Push &p : accepted)
+    QStringList entries;
+    qint64 previous = 0;
+    for (const LokiReceiver::Push &p : accepted) {
         shipped.append(p.messages());
+        for (const auto &[time, message] : p.values()) {
+            entries.append(time + ' ' + message);
+            EXPECT_GE(time.toLongLong(), previous) << "oldest first";
+            previous = time.toLongLong();
+        }
+    }
     QStringList events = shipped.filter(QRegularExpression("\\] event \\d$"));
     EXPECT_EQ(events.size(), 5);
     for (int i = 1; i <= 5; ++i)
         EXPECT_TRUE(events[i - 1].endsWith(QStringLiteral("event %1").arg(i)));
     // Each failure line goes out once, with the next push that succeeds; then silence.
     EXPECT_EQ(shipped.filter("Ошибка при отправке логов в loki [").size(), 3);
-    EXPECT_EQ(shipped.removeDuplicates(), 0);
+    EXPECT_EQ(entries.removeDuplicates(), 0);
     EXPECT_TRUE(accepted.back().values().isEmpty());
 }
 
