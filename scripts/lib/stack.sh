@@ -2,7 +2,8 @@
 # latency measurement. Source it, then:
 #   stack_init <run dir> <broker port>   fresh run dir, throwaway credentials, stop-on-exit trap
 #   stack_start_broker
-#   stack_start_sim [sim args...]         sim reads commands from the fifo $stack_run/sim.in
+#   stack_start_sim [sim args...]         sim reads commands from the fifo $stack_run/sim.in; its
+#                                         log store ($stack_logs) writes $stack_run/loki-received.log
 #   stack_write_settings [INI lines...]   deployment settings pointing at the simulator
 #   stack_start_screen [screen args...]   paired through the command-line payload, or unpaired
 #                                         (pairing by code) when $stack_unpaired is set
@@ -22,6 +23,8 @@ stack_init() {
     export GS_SIM_BROKER_PASSWORD=$GS_BROKER_PASSWORD
     export GS_SIM_AUTH_PASSWORD
     GS_SIM_AUTH_PASSWORD=$(openssl rand -hex 16)
+    export GS_SIM_LOG_PASSWORD
+    GS_SIM_LOG_PASSWORD=$(openssl rand -hex 16)
     stack_sim_pid=""
     stack_screen_pid=""
     stack_broker_started=""
@@ -49,11 +52,13 @@ stack_start_sim() {
     "${GS_BUILD_DIR:-build/debug}/tools/terminal-sim/guest-screen-sim" \
         --broker-port "$GS_BROKER_PORT" --broker-user "${GS_BROKER_USER:-guest-screen}" \
         --broker-vhost "${GS_BROKER_VHOST:-guest-screen}" --payload-out "$stack_run/payload.json" \
-        "$@" <"$stack_run/sim.in" >"$stack_run/sim.out" 2>"$stack_run/sim.log" &
+        --out-dir "$stack_run" "$@" <"$stack_run/sim.in" >"$stack_run/sim.out" 2>"$stack_run/sim.log" &
     stack_sim_pid=$!
     stack_backends=""
+    stack_logs=""
     for _ in $(seq 1 100); do
         stack_backends=$(sed -n 's/^backends: //p' "$stack_run/sim.out" 2>/dev/null || true)
+        stack_logs=$(sed -n 's/^logs: //p' "$stack_run/sim.out" 2>/dev/null || true)
         [ -n "$stack_backends" ] && [ -s "$stack_run/payload.json" ] && return 0
         kill -0 "$stack_sim_pid" 2>/dev/null || { cat "$stack_run/sim.log" >&2; return 1; }
         sleep 0.1

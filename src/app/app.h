@@ -30,6 +30,7 @@ public:
     // One error line when the deployment's fallback settings PIN is missing or not four digits.
     static void checkFallbackSettingsPin();
 
-private:
+    // Starts the error-reporting client with the installation's DSN and navigation breadcrumbs
+    // (the reporter masks credentials itself).
     static void startErrorReporting();
 };

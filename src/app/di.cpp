@@ -10,12 +10,14 @@
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
+#include "app/services/log_sender_output.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/service_log_sender.h"
 #include "app/services/service_pairing.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
@@ -48,7 +50,11 @@ QString baseUrl(const std::optional<QString> &override, DeploymentSettings::Key 
 void setupDI()
 {
     Registry &r = Registry::current();
-    LogOutputs additionalOutputs;
+    r.registerLazySingleton<ServiceLogSender>([] {
+        return std::make_shared<ServiceLogSender>(
+            ServiceLogSender::settingsFrom(service<Config>().deployment()));
+    });
+    LogOutputs additionalOutputs{std::make_shared<LogSenderOutput>()};
     if (service<Config>().deployment().isOn(DeploymentSettings::logToStderr))
         additionalOutputs.push_back(std::make_shared<StderrOutput>());
     setupSupportDI(std::move(additionalOutputs));

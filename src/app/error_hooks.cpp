@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
 
 namespace {
 
@@ -42,4 +44,13 @@ void ErrorHooks::installMessageHook()
 void ErrorHooks::logUnhandled(const QString &text)
 {
     logE(QStringLiteral("Unhandled error: ") + text + QLatin1Char('\n'));
+    Registry &registry = Registry::current();
+    if (!registry.isRegistered<ErrorReporter>())
+        return;
+    ErrorEvent event;
+    event.exceptionType = QStringLiteral("UnhandledError");
+    event.message = text;
+    event.mechanismType = QStringLiteral("qt_message_handler");
+    event.handled = false;
+    registry.get<ErrorReporter>().captureEvent(std::move(event));
 }

@@ -2,12 +2,14 @@
 
 #include <QString>
 
-// Routes errors that nobody caught to the log as "Unhandled error: ..."; the process goes on.
+// Routes errors that nobody caught to the log as "Unhandled error: ..." and to the error
+// reporting; the process goes on.
 namespace ErrorHooks {
 
 // Qt's critical and fatal messages, after Qt has printed them in its usual way.
 void installMessageHook();
-// Logs one error that reached no handler (the window's QML engine reports its own through this).
+// Logs and reports one error that reached no handler (the window's QML engine reports its own
+// through this).
 void logUnhandled(const QString &text);
 
 } // namespace ErrorHooks

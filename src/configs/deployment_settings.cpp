@@ -16,6 +16,7 @@ constexpr DeploymentSettings::Key kAllKeys[] = {
     DeploymentSettings::logEndpoint,
     DeploymentSettings::logUser,
     DeploymentSettings::logPassword,
+    DeploymentSettings::logPushIntervalSeconds,
     DeploymentSettings::fallbackSettingsPin,
     DeploymentSettings::configBackendUrl,
     DeploymentSettings::configBackendSecret,

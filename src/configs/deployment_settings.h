@@ -24,6 +24,9 @@ public:
     static constexpr Key logEndpoint{"log_shipping/url", "GUEST_SCREEN_LOG_URL"};
     static constexpr Key logUser{"log_shipping/user", "GUEST_SCREEN_LOG_USER"};
     static constexpr Key logPassword{"log_shipping/password", "GUEST_SCREEN_LOG_PASSWORD"};
+    // Seconds between two log pushes; absent means the product's five minutes.
+    static constexpr Key logPushIntervalSeconds{"log_shipping/push_interval_seconds",
+                                                "GUEST_SCREEN_LOG_PUSH_INTERVAL_SECONDS"};
     static constexpr Key fallbackSettingsPin{"settings/fallback_pin",
                                              "GUEST_SCREEN_FALLBACK_SETTINGS_PIN"};
     static constexpr Key configBackendUrl{"config_backend/url", "GUEST_SCREEN_CONFIG_BACKEND_URL"};

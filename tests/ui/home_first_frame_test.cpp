@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/services/service_app_context.h"
+#include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "support/design_test.h"
 #include "support/tools/navigator_key.h"
@@ -25,6 +26,9 @@ protected:
             [] { return std::make_shared<ServiceAppContext>(); });
         registry->registerLazySingleton<ServicePayloads>(
             [] { return std::make_shared<ServicePayloads>(); });
+        // No log store is named: shipping is off.
+        registry->registerLazySingleton<ServiceLogSender>(
+            [] { return std::make_shared<ServiceLogSender>(ServiceLogSender::Settings{}); });
         registry->registerSingleton<ViewAlertPresenter>(presenter);
         service<NavigatorKey>().attachRoot();
         presenter->setHostReady(true);

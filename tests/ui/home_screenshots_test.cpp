@@ -16,6 +16,7 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/tools/tools_mapper.h"
 #include "app/tools/tools_mapper_decimal.h"
@@ -131,6 +132,9 @@ protected:
         // Unpaired: the screen asks for the connect dialog, which this window does not host.
         registry->registerLazySingleton<ServicePayloads>(
             [] { return std::make_shared<ServicePayloads>(); });
+        // No log store is named: shipping is off.
+        registry->registerLazySingleton<ServiceLogSender>(
+            [] { return std::make_shared<ServiceLogSender>(ServiceLogSender::Settings{}); });
         registry->registerSingleton<ViewAlertPresenter>(presenter);
         registry->registerLazySingleton<ToolsMapperDecimal>(
             [] { return std::make_shared<ToolsMapperDecimal>(); });

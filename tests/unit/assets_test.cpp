@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include "app/app_assets.h"
@@ -12,6 +13,7 @@
 #include "app/libs/orvel_core/tools/fonts_loader.h"
 #include "app/services/service_assets.h"
 #include "support/design_test.h"
+#include "support/libs/error_reporting/error_reporter.h"
 #include "support/run_to_end.h"
 
 namespace {
@@ -96,8 +98,10 @@ TEST_F(AssetsTest, BrokenAssetListIsLoggedAndStartUpGoesOn)
     writeAsset(AppAssets::buildConfig,
                R"({"general_config": {"config": {"preloader_file": "images/"}}})");
     EXPECT_EQ(await(service<ServiceOrvelBuildConfig>().init()), QString());
+    QSignalSpy reported(&service<ErrorReporter>(), &ErrorReporter::captured);
     EXPECT_EQ(await(service<ServiceAssets>().init()), QString());
     EXPECT_TRUE(logged(QStringLiteral("Failed load assets")));
+    EXPECT_EQ(reported.count(), 1);
     EXPECT_FALSE(logged(QStringLiteral("Попытка загрузить файл: assets/images/")));
 }
 

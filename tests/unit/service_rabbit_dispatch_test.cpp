@@ -12,6 +12,7 @@
 #include "configs/config_product.h"
 #include "support/context_envelope.h"
 #include "support/fixtures.h"
+#include "support/libs/error_reporting/error_reporter.h"
 #include "support/link_services.h"
 #include "support/manual_clock.h"
 #include "support/test_registry.h"
@@ -157,9 +158,11 @@ TEST_F(ServiceRabbitDispatchTest, UndecodableBodiesAreCountedAndTheNextMessageSt
         QByteArray("[1, 2]"),
         QByteArray::fromStdString(unreadable.dump()),
     };
+    QSignalSpy reported(&service<ErrorReporter>(), &ErrorReporter::captured);
     for (const QByteArray &body : bodies)
         EXPECT_NO_THROW(service<ServiceRabbit>().onMessage(body));
     EXPECT_EQ(*contextChanges, 0);
+    EXPECT_EQ(reported.count(), bodies.size());
     EXPECT_TRUE(logged(QStringLiteral("Failed decode payload [not json]")));
     deliver(contextMessage(now()));
     EXPECT_EQ(*contextChanges, 1);

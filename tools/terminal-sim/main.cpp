@@ -4,11 +4,14 @@
 // installation. Credentials come from the environment, never from the command line:
 //   GS_SIM_AUTH_PASSWORD    the password the auth backend accepts
 //   GS_SIM_BROKER_PASSWORD  the broker user's password (also handed to the screen)
+//   GS_SIM_LOG_PASSWORD     the password of the log store's user (no log store without it)
 #include <cstdio>
+#include <memory>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QRandomGenerator>
@@ -17,6 +20,7 @@
 #include "configs/config_product.h"
 #include "sim_faults.h"
 #include "sim_http_server.h"
+#include "sim_log_receiver.h"
 #include "sim_player.h"
 #include "sim_pos.h"
 #include "sim_publisher.h"
@@ -97,8 +101,18 @@ int main(int argc, char *argv[])
         QStringLiteral("session-timeout-minutes"),
         QStringLiteral("session_timeout_minutes handed out on connect."), QStringLiteral("minutes"),
         QStringLiteral("240"));
+    const QCommandLineOption logPort(QStringLiteral("log-port"),
+                                     QStringLiteral("Port of the log store (0: any free)."),
+                                     QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption logUser(QStringLiteral("log-user"),
+                                     QStringLiteral("User of the log store."),
+                                     QStringLiteral("user"), QStringLiteral("guest-screen"));
+    const QCommandLineOption outDir(
+        QStringLiteral("out-dir"),
+        QStringLiteral("Directory for what the simulator receives (loki-received.log)."),
+        QStringLiteral("dir"), QStringLiteral("."));
     parser.addOptions({httpPort, brokerPort, brokerUser, brokerVhost, scenario, code, payloadOut,
-                       tokenSeconds, subscribeDelay, sessionTimeout});
+                       tokenSeconds, subscribeDelay, sessionTimeout, logPort, logUser, outDir});
     parser.process(app);
 
     const QString authPassword = qEnvironmentVariable("GS_SIM_AUTH_PASSWORD");
@@ -141,6 +155,24 @@ int main(int argc, char *argv[])
     if (port == 0) {
         printLine(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(parser.value(httpPort)));
         return 1;
+    }
+
+    std::unique_ptr<SimLogReceiver> logs;
+    const QString logPassword = qEnvironmentVariable("GS_SIM_LOG_PASSWORD");
+    if (logPassword.isEmpty()) {
+        printLine(QStringLiteral("GS_SIM_LOG_PASSWORD is not set: no log store"));
+    } else {
+        const QString logFile = QDir(parser.value(outDir)).absoluteFilePath("loki-received.log");
+        logs = std::make_unique<SimLogReceiver>(
+            SimLogReceiver::Setup{parser.value(logUser), logPassword, logFile, printLine});
+        const quint16 listening =
+            logs->listen(QHostAddress::LocalHost, quint16(parser.value(logPort).toUInt()));
+        if (listening == 0) {
+            printLine(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(parser.value(logPort)));
+            return 1;
+        }
+        std::printf("logs: http://127.0.0.1:%u\nreceived logs: %s\n", listening,
+                    qPrintable(logFile));
     }
 
     const QByteArray payloadJson = QByteArray::fromStdString(payload.payload().toJson().dump());

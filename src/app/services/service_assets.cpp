@@ -3,6 +3,7 @@
 #include "app/app_assets.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
+#include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
 #include "support/utils/launch.h"
@@ -34,6 +35,7 @@ QCoro::Task<> ServiceAssets::init()
         }
     } catch (const std::exception &e) {
         logE(QStringLiteral("Failed load assets"), e);
+        service<ErrorReporter>().captureException(e);
     }
 
     auto &builds = service<ServiceOrvelBuildConfig>();

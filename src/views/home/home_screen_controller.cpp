@@ -6,6 +6,7 @@
 #include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/service_log_sender.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
 #include "support/utils/launch.h"
@@ -17,6 +18,7 @@ HomeScreenController::HomeScreenController(QObject *parent)
         service<ViewAlertPresenter>().openDialog(QStringLiteral("DialogConnect"), isCancelable);
     })
 {
+    service<ServiceLogSender>().init();
     ToolsEventBus &bus = service<ToolsEventBus>();
     m_contextChanges = EventBusSubscription(bus.subscribe<EventAppContextChanged>(
         [this](const EventAppContextChanged &) { rebuild(); }));

@@ -84,6 +84,7 @@ void ErrorReporter::captureException(const std::exception &error, const QString 
 
 void ErrorReporter::captureEvent(ErrorEvent event)
 {
+    Q_EMIT captured(event.exceptionType, event.message);
     if (!isEnabled())
         return;
     if (int(m_pending.size()) >= kMaxPendingEvents) {

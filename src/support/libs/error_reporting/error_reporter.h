@@ -37,6 +37,8 @@ public:
     int droppedCount() const { return m_dropped; }
 
 Q_SIGNALS:
+    // An error event reached the reporter (whether or not reporting is on).
+    void captured(const QString &exceptionType, const QString &message);
     // For tests and diagnostics: an envelope left, or failed to leave.
     void envelopeSent(bool ok);
 

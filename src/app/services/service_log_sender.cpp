@@ -1,0 +1,254 @@
+#include "service_log_sender.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <qcoro/qcoronetworkreply.h>
+
+#include "app/services/service_app_context.h"
+#include "app/services/service_terminals.h"
+#include "configs/deployment_settings.h"
+#include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
+#include "support/utils/clock.h"
+#include "support/utils/launch.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using std::chrono::microseconds;
+
+microseconds sinceEpoch(const LogEvent &event)
+{
+    return std::chrono::duration_cast<microseconds>(event.time.time_since_epoch());
+}
+
+microseconds sinceEpoch(const QDateTime &time)
+{
+    return std::chrono::duration_cast<microseconds>(
+        std::chrono::milliseconds(time.toMSecsSinceEpoch()));
+}
+
+// Adds the label when the value is there and not empty.
+void addLabel(json &labels, const char *name, const std::optional<QString> &value)
+{
+    if (value && !value->isEmpty())
+        labels[name] = value->toStdString();
+}
+
+json streamLabels()
+{
+    json labels = {{"guest_id", service<ServiceTerminals>().terminalId().toStdString()}};
+    const std::optional<AppContext> &context = service<ServiceAppContext>().payload();
+    if (!context)
+        return labels;
+    addLabel(labels, "context_terminalID", context->terminalId());
+    if (const std::optional<Order> &order = context->order()) {
+        addLabel(labels, "context_orderNum", order->number());
+        addLabel(labels, "context_orderId", order->id());
+    }
+    return labels;
+}
+
+} // namespace
+
+ServiceLogSender::Settings ServiceLogSender::settingsFrom(const DeploymentSettings &deployment)
+{
+    Settings settings;
+    settings.url = deployment.value(DeploymentSettings::logEndpoint);
+    settings.user = deployment.value(DeploymentSettings::logUser);
+    settings.password = deployment.value(DeploymentSettings::logPassword);
+    bool isNumber = false;
+    const int seconds =
+        deployment.value(DeploymentSettings::logPushIntervalSeconds).toInt(&isNumber);
+    if (isNumber && seconds > 0)
+        settings.pushInterval = std::chrono::seconds(seconds);
+    return settings;
+}
+
+ServiceLogSender::ServiceLogSender(Settings settings, QObject *parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
+{
+    QStringList missing;
+    if (m_settings.url.isEmpty())
+        missing.append(QString::fromLatin1(DeploymentSettings::logEndpoint.ini));
+    if (m_settings.user.isEmpty())
+        missing.append(QString::fromLatin1(DeploymentSettings::logUser.ini));
+    if (m_settings.password.isEmpty())
+        missing.append(QString::fromLatin1(DeploymentSettings::logPassword.ini));
+    m_pushUrl = QUrl(m_settings.url);
+    // The credentials go into the header only.
+    m_pushUrl.setUserInfo({});
+    if (!missing.isEmpty())
+        m_offReason = QStringLiteral("не заданы настройки [%1]").arg(missing.join(", "));
+    else if (!m_pushUrl.isValid() || m_pushUrl.host().isEmpty() ||
+             (m_pushUrl.scheme() != QLatin1String("http") &&
+              m_pushUrl.scheme() != QLatin1String("https")))
+        // The address itself is not logged: it may carry credentials.
+        m_offReason = QStringLiteral("настройка [%1] не является адресом http(s)")
+                          .arg(QString::fromLatin1(DeploymentSettings::logEndpoint.ini));
+    else
+        m_pushUrl.setPath(m_pushUrl.path().chopped(m_pushUrl.path().endsWith('/') ? 1 : 0) +
+                          kPushPath);
+
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] { launch(sendLogs()); });
+}
+
+void ServiceLogSender::init()
+{
+    if (isEnabled()) {
+        updateTimer();
+        return;
+    }
+    if (!m_offReported)
+        logI(QStringLiteral("Отправка логов в loki выключена: ") + m_offReason);
+    m_offReported = true;
+}
+
+void ServiceLogSender::addLog(const LogEvent &event)
+{
+    // Nothing is kept that would never leave.
+    if (!isEnabled())
+        return;
+    while (m_buffer.size() > size_t(kMaxEvents))
+        m_buffer.pop_front();
+    m_buffer.push_back({m_nextId++, event});
+}
+
+void ServiceLogSender::updateTimer()
+{
+    m_timer.start(m_settings.pushInterval);
+}
+
+QList<LogEvent> ServiceLogSender::bufferedEvents() const
+{
+    QList<LogEvent> events;
+    events.reserve(qsizetype(m_buffer.size()));
+    for (const Entry &entry : m_buffer)
+        events.append(entry.event);
+    return events;
+}
+
+QCoro::Task<> ServiceLogSender::sendLogs()
+{
+    if (!isEnabled())
+        co_return;
+    QPointer<ServiceLogSender> self(this);
+    removeOldLogs();
+    const std::deque<Entry> batch = m_buffer;
+
+    std::optional<QString> failure;
+    try {
+        QPointer<QNetworkReply> reply(
+            service<QNetworkAccessManager>().post(pushRequest(), pushBody(batch)));
+        co_await reply.data();
+        if (reply)
+            reply->deleteLater();
+        if (!self || !reply)
+            co_return;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid()) {
+            const QString code = QString::number(status.toInt());
+            if (!code.startsWith(QLatin1Char('2')))
+                failure = QStringLiteral("Ошибка отправки логов код(%1) [%2]")
+                              .arg(code, QString::fromUtf8(reply->readAll()));
+        } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+            // Nothing else cancels a push: the transfer time-out ran out.
+            failure = QStringLiteral("Нет ответа за %1 мс").arg(m_settings.requestTimeout.count());
+        } else {
+            failure = reply->errorString();
+        }
+    } catch (const std::exception &error) {
+        failure = errorText(error);
+    }
+    if (failure)
+        onErrorLogSend(*failure);
+    else
+        onSuccessLogSend(batch);
+}
+
+QNetworkRequest ServiceLogSender::pushRequest() const
+{
+    QNetworkRequest request(m_pushUrl);
+    request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("X-Scope-OrgID", "guest-screen");
+    request.setRawHeader(
+        "Authorization",
+        "Basic " + (m_settings.user + QLatin1Char(':') + m_settings.password).toUtf8().toBase64());
+    request.setTransferTimeout(int(m_settings.requestTimeout.count()));
+    return request;
+}
+
+QByteArray ServiceLogSender::pushBody(const std::deque<Entry> &batch)
+{
+    json values = json::array();
+    for (const Entry &entry : batch) {
+        const auto nanoseconds = sinceEpoch(entry.event).count() * 1000;
+        values.push_back({std::to_string(nanoseconds), entry.event.message.toStdString()});
+    }
+    const json stream = {{"stream", streamLabels()}, {"values", std::move(values)}};
+    const json body = {{"streams", json::array({stream})}};
+    return QByteArray::fromStdString(body.dump());
+}
+
+void ServiceLogSender::removeOldLogs()
+{
+    const qsizetype removed = removeCreatedBefore(sinceEpoch(service<Clock>().now()) - kMaxAge);
+    if (removed > 0)
+        logI(QStringLiteral("Удалено старых логов: ") + QString::number(removed));
+}
+
+void ServiceLogSender::onSuccessLogSend(const std::deque<Entry> &batch)
+{
+    // Events that arrived during the push came after the batch; those of the batch that were
+    // pushed out meanwhile are gone already.
+    if (!batch.empty()) {
+        const quint64 last = batch.back().id;
+        while (!m_buffer.empty() && m_buffer.front().id <= last)
+            m_buffer.pop_front();
+    }
+    updateTimer();
+}
+
+void ServiceLogSender::onErrorLogSend(const QString &error)
+{
+    logE(QStringLiteral("Ошибка при отправке логов в loki [") + error + QLatin1Char(']'));
+    if (error.contains(QLatin1String("400")) && error.contains(QLatin1String("too far behind"))) {
+        logI(QStringLiteral("Удаляем старые логи из-за ошибки таймстемпов"));
+        removeLogsOlderThanAcceptableTime(error);
+    }
+    updateTimer();
+}
+
+void ServiceLogSender::removeLogsOlderThanAcceptableTime(const QString &text)
+{
+    static const QRegularExpression acceptable(
+        QStringLiteral("oldest acceptable timestamp is: ([0-9TZ:-]+)"));
+    const QRegularExpressionMatch match = acceptable.match(text);
+    if (!match.hasMatch())
+        return;
+    const QString timeText = match.captured(1);
+    const QDateTime limit = QDateTime::fromString(timeText, Qt::ISODate);
+    if (!limit.isValid()) {
+        logE(QStringLiteral("Ошибка парсинга времени из ошибки Loki: ") +
+             QStringLiteral("Invalid date format [%1]").arg(timeText));
+        return;
+    }
+    const qsizetype removed = removeCreatedBefore(sinceEpoch(limit));
+    logI(
+        QStringLiteral("Удалено %1 логов старше %2").arg(removed).arg(limit.toString(Qt::ISODate)));
+}
+
+qsizetype ServiceLogSender::removeCreatedBefore(microseconds limit)
+{
+    const auto before = m_buffer.size();
+    std::erase_if(m_buffer,
+                  [limit](const Entry &entry) { return sinceEpoch(entry.event) < limit; });
+    return qsizetype(before - m_buffer.size());
+}

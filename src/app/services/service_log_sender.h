@@ -1,0 +1,87 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+#include "support/libs/logger/log_event.h"
+
+class DeploymentSettings;
+class QNetworkRequest;
+
+// Keeps every log event in a bounded buffer and pushes the buffer to the central log store
+// (Loki push API) every few minutes, labelled with the screen's own id and the terminal and
+// order it shows. An event stays until a push that carried it succeeded. Without the store's
+// address and credentials shipping is off and nothing is kept.
+class ServiceLogSender : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The buffer holds this many events, plus the one being appended.
+    static constexpr int kMaxEvents = 1000;
+    static constexpr std::chrono::seconds kMaxAge{86400};
+    static constexpr std::chrono::seconds kDefaultPushInterval{300};
+    static constexpr std::chrono::seconds kDefaultRequestTimeout{30};
+    static inline const QString kPushPath = QStringLiteral("/loki/api/v1/push/mobile");
+
+    struct Settings
+    {
+        // Scheme, host and port of the log store, and the user and password of its Basic auth.
+        QString url;
+        QString user;
+        QString password;
+        std::chrono::milliseconds pushInterval{kDefaultPushInterval};
+        std::chrono::milliseconds requestTimeout{kDefaultRequestTimeout};
+    };
+
+    // The log store of the installation; a demo may shorten the push interval there.
+    static Settings settingsFrom(const DeploymentSettings &deployment);
+
+    explicit ServiceLogSender(Settings settings, QObject *parent = nullptr);
+
+    // Starts pushing, or says once that shipping is off. Called when the home screen is created.
+    void init();
+    // Never logs: it runs inside every log call.
+    void addLog(const LogEvent &event);
+    // (Re)starts the one pending push.
+    void updateTimer();
+    // One push of everything buffered; failures are logged and the events kept.
+    QCoro::Task<> sendLogs();
+
+    bool isEnabled() const { return m_offReason.isEmpty(); }
+    bool isPushPending() const { return m_timer.isActive(); }
+    // Oldest first.
+    QList<LogEvent> bufferedEvents() const;
+
+private:
+    struct Entry
+    {
+        quint64 id;
+        LogEvent event;
+    };
+
+    QNetworkRequest pushRequest() const;
+    static QByteArray pushBody(const std::deque<Entry> &batch);
+    void removeOldLogs();
+    void onSuccessLogSend(const std::deque<Entry> &batch);
+    void onErrorLogSend(const QString &error);
+    void removeLogsOlderThanAcceptableTime(const QString &text);
+    // Removes the events created before `limit`; how many went.
+    qsizetype removeCreatedBefore(std::chrono::microseconds limit);
+
+    Settings m_settings;
+    QUrl m_pushUrl;
+    // Empty while shipping is on; otherwise why it is off (which settings are missing).
+    QString m_offReason;
+    bool m_offReported = false;
+    QTimer m_timer;
+    std::deque<Entry> m_buffer;
+    quint64 m_nextId = 0;
+};
