@@ -19,14 +19,15 @@
 #include "support/registry/registry.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/clock.h"
+#include "support/wrappers/wrapper_package_info.h"
 
 namespace {
 const QString kFailedConnect = QStringLiteral("Failed terminals connect");
 
-void addAttribute(QList<Attribute> &attributes, const char *key, const QString &value)
+void addAttribute(QList<Attribute> &attributes, const QString &key, const QString &value)
 {
     if (!value.isEmpty())
-        attributes.append(Attribute(QString::fromLatin1(key), value.toStdString()));
+        attributes.append(Attribute(key, value.toStdString()));
 }
 } // namespace
 
@@ -111,7 +112,14 @@ QCoro::Task<QList<Attribute>> ServiceTerminals::connectAttributes()
     addAttribute(attributes, "Device.os", QStringLiteral("windows"));
     const QString deviceName = co_await service<ServiceDevice>().getDeviceName();
     addAttribute(attributes, "Device.name", deviceName);
-    logI(QStringLiteral("Connect: версия приложения недоступна, атрибут App.*.Version пропущен"));
+    if (const std::optional<QString> version =
+            Registry::current().create<WrapperPackageInfo>()->version())
+        addAttribute(attributes,
+                     QStringLiteral("App.%1.Version").arg(service<Config>().componentKey()),
+                     *version);
+    else
+        logI(QStringLiteral(
+            "Connect: версия приложения недоступна, атрибут App.*.Version пропущен"));
     addAttribute(attributes, "Device.DeviceGuid", m_terminalId);
     if (const std::optional<RootPayload> &root = service<ServicePayloads>().rootPayload()) {
         const TerminalInfo &info = root->payload().terminalInfo();
