@@ -243,6 +243,14 @@ ServiceTerminals::settleSubscribe(TaskResponse created, SubscribeOptions options
             if (!task.result()->is_object())
                 throw std::runtime_error("subscribe result is not a JSON object");
             const AppContext context = AppContext::fromJson(*task.result());
+            // The backend stamps the task when the plugin settles it with the context.
+            const QDateTime settledAt = QDateTime::fromString(task.updatedAt(), Qt::ISODateWithMs);
+            if (const std::optional<QString> dropped = service<ServiceRabbit>().checkSnapshot(
+                    settledAt.isValid() ? std::optional(settledAt) : std::nullopt, context)) {
+                logI(QStringLiteral("sendSubscribe[%1] контекст не применен причина[%2]")
+                         .arg(source, *dropped));
+                co_return task;
+            }
             service<ServiceAppContext>().setContext(context);
             logI(QStringLiteral("sendSubscribe[%1] контекст применен terminalIdКонтекста[%2] "
                                 "currentIikoScreen[%3] orderOpened[%4]")
