@@ -3,6 +3,7 @@
 # offscreen. The POS plays an order; the broker is restarted in the middle; the order goes on
 # to payment. Passes when the screen's own log shows every context applied in publishing order,
 # the frame with the last one presented, the link resumed after the restart, and no alert.
+# GS_E2E_DIR names its run directory (build/e2e); QT_QUICK_BACKEND picks the renderer.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,7 +20,7 @@ fail() {
     exit 1
 }
 
-stack_init "$here/build/e2e" "${GS_E2E_BROKER_PORT:-56760}"
+stack_init "${GS_E2E_DIR:-$here/build/e2e}" "${GS_E2E_BROKER_PORT:-56760}"
 stack_start_broker
 stack_start_sim || fail "the simulator did not start"
 stack_write_settings '' '[diagnostics]' 'log_to_stderr=true' 'report_frames=true'

@@ -117,6 +117,23 @@ TEST_F(TerminalLinkTest, LastPingFailedOfflineReconnectsWithoutANewPing)
     EXPECT_EQ(backend->connects, 2);
 }
 
+TEST_F(TerminalLinkTest, PingWhoseEchoArrivedIsCheckedAgainByTheNextHealthCheck)
+{
+    ASSERT_NO_FATAL_FAILURE(reconnected());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NO_FATAL_FAILURE(await(link().onWatchTimerFire()));
+    ASSERT_NO_FATAL_FAILURE(await(link().onWatchTimerFire()));
+    ASSERT_TRUE(logged(QStringLiteral("health-check успешен taskId[ping-1]")));
+
+    // The terminal went offline after it answered: the backend marks the ping failed.
+    backend->failTask(QStringLiteral("ping-1"), QStringLiteral("Terminal is offline"));
+    ASSERT_NO_FATAL_FAILURE(await(link().onWatchTimerFire()));
+    EXPECT_EQ(backend->pings, 1);
+    EXPECT_TRUE(logged(QStringLiteral("health-check — терминал offline taskId[ping-1]")));
+    EXPECT_TRUE(logged(QStringLiteral("reconnect причина[health_ping_offline]")));
+    EXPECT_EQ(backend->connects, 2);
+}
+
 TEST_F(TerminalLinkTest, WatchRenewsTheSubscriptionOnlyPastTheThreshold)
 {
     backend->sessionTimeoutMinutes = 30;
@@ -202,6 +219,36 @@ TEST_F(TerminalLinkWatchFailureTest, AfterAnHourABrokenScreenShowsTheRetryAlertO
                 alert.debugMessage.contains(QStringLiteral("500")))
         << alert.debugMessage.toStdString();
     EXPECT_TRUE(alert.onButtonTap);
+}
+
+TEST_F(TerminalLinkWatchFailureTest, AlertClosedWithoutItsRetryLeavesTheWatchRunning)
+{
+    // The alert closes by itself once the link works again (answering nothing); a retry
+    // answers the retry mark and runs the watch, which arms itself.
+    for (const bool retried : {false, true}) {
+        SCOPED_TRACE(retried);
+        ASSERT_NO_FATAL_FAILURE(reconnected());
+        backend->subscribeStatus = 500;
+        service<ServiceAppContext>().clear();
+        ASSERT_NO_FATAL_FAILURE(failingRun());
+        ASSERT_FALSE(link().isWatchArmed());
+        auto presenter = std::make_shared<RecordingAlertPresenter>();
+        if (retried)
+            presenter->answer = ServiceTerminalConnection::kAlertRetried;
+        registry->unregister<AlertPresenter>();
+        registry->registerSingleton<AlertPresenter>(presenter);
+        const QString resumed = QStringLiteral("popup закрыт без повтора, watch возобновлён");
+        const int resumedBefore = countLogged(resumed);
+        clock->advance(std::chrono::minutes(60 - 181));
+        ASSERT_NO_FATAL_FAILURE(failingRun());
+        ASSERT_EQ(presenter->shown.size(), 1);
+
+        EXPECT_EQ(link().isWatchArmed(), !retried);
+        EXPECT_EQ(link().watchFailingSince().has_value(), retried);
+        EXPECT_EQ(countLogged(resumed) - resumedBefore, retried ? 0 : 1);
+        backend->subscribeStatus = 200;
+        link().reset();
+    }
 }
 
 TEST_F(TerminalLinkWatchFailureTest, ACompletedSubscribeEndsTheFailureAndRestartsTheWatchOnRequest)

@@ -3,6 +3,9 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 
+#include "support/registry/registry.h"
+#include "support/utils/clock.h"
+
 namespace {
 const QString kScreenComponent = QStringLiteral("guest-screen-app");
 
@@ -63,8 +66,9 @@ FakeTerminalBackend::FakeTerminalBackend(BrokerAdmin &admin, AmqpConnectionSetti
                 if (subscribeStatus != 200)
                     return answer({{"error", "subscribe refused"}}, subscribeStatus);
                 const QString id = QStringLiteral("subscribe-%1").arg(subscribes);
-                m_tasks.insert(id, task(id, terminal, component, method, 1, pluginContext()));
-                return answer(task(id, terminal, component, method, 0, std::nullopt));
+                m_tasks.insert(id, task(id, terminal, component, method, 0, std::nullopt));
+                m_subscribePolls.insert(id, 0);
+                return answer(m_tasks.value(id));
             }
             ++pings;
             const QString id = QStringLiteral("ping-%1").arg(pings);
@@ -91,8 +95,28 @@ FakeTerminalBackend::FakeTerminalBackend(BrokerAdmin &admin, AmqpConnectionSetti
     server.route(QStringLiteral("/api/v1/tasks/<arg>"), [this](const QString &id) {
         if (!m_tasks.contains(id))
             return answer({{"error", "no such task"}}, 404);
+        if (m_subscribePolls.contains(id))
+            return answer(pollSubscribe(id));
         return answer(m_tasks.value(id));
     });
+}
+
+const nlohmann::ordered_json &FakeTerminalBackend::pollSubscribe(const QString &id)
+{
+    ++subscribePolls;
+    const int polls = ++m_subscribePolls[id];
+    nlohmann::ordered_json &stored = m_tasks[id];
+    if (stored["status"] != 0 || subscribeSettlesOnPoll <= 0 || polls < subscribeSettlesOnPoll)
+        return stored;
+    if (subscribeFailure) {
+        stored["status"] = 2;
+        stored["result"] = {{"message", subscribeFailure->toStdString()}};
+    } else {
+        stored["status"] = 1;
+        stored["result"] = subscribeResult.value_or(pluginContext());
+    }
+    stored["updated_at"] = service<Clock>().now().toUTC().toString(Qt::ISODateWithMs).toStdString();
+    return stored;
 }
 
 void FakeTerminalBackend::failTask(const QString &id, const QString &message)
@@ -110,7 +134,7 @@ FakeTerminalBackend::task(const QString &id, const QString &terminal, const QStr
     nlohmann::ordered_json json = {{"id", id.toStdString()},
                                    {"terminal_id", terminal.toStdString()},
                                    {"component_key", component.toStdString()},
-                                   {"relative_expiration", 5},
+                                   {"relative_expiration", taskExpiration},
                                    {"method", method.toStdString()},
                                    {"status", status},
                                    {"updated_at", "2026-03-05T14:00:00Z"},

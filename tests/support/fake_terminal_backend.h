@@ -11,7 +11,8 @@
 
 // The maker's terminal backend as the screen sees it: connect hands out the test broker and
 // provisions the screen's queue; a ping task to the screen itself comes back over the broker;
-// a subscribe task to the plugin settles on the first poll. The knobs make each step fail.
+// a subscribe task to the plugin settles with the plugin's context on the first poll, stamped
+// with the registry's clock. The knobs make each step late or failing.
 class FakeTerminalBackend
 {
 public:
@@ -30,19 +31,33 @@ public:
     std::optional<QString> pingFailure;
     // Later queries of the task find it failed with this message.
     void failTask(const QString &id, const QString &message);
+    // The relative expiration every task is created with, in seconds.
+    qint64 taskExpiration = 5;
+    // The query of its state on which a subscribe task settles; 0 holds it unsettled.
+    int subscribeSettlesOnPoll = 1;
+    // When set, a subscribe task settles failed with this message.
+    std::optional<QString> subscribeFailure;
+    // When set, what a completed subscribe task carries instead of the plugin's context.
+    std::optional<nlohmann::ordered_json> subscribeResult;
 
     int connects = 0;
     int subscribes = 0;
     int pings = 0;
+    // Queries of subscribe tasks.
+    int subscribePolls = 0;
 
 private:
     nlohmann::ordered_json task(const QString &id, const QString &terminal,
                                 const QString &component, const QString &method, int status,
                                 const std::optional<nlohmann::ordered_json> &result) const;
+    // The stored state of a subscribe task after one more query.
+    const nlohmann::ordered_json &pollSubscribe(const QString &id);
 
     BrokerAdmin &m_admin;
     AmqpConnectionSettings m_broker;
     LoopbackHttpServer m_http;
     // Each task's state as later queries see it.
     QHash<QString, nlohmann::ordered_json> m_tasks;
+    // Queries so far of each subscribe task.
+    QHash<QString, int> m_subscribePolls;
 };

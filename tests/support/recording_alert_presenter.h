@@ -12,7 +12,8 @@ public:
     QCoro::Task<QVariant> show(AlertSpec alertSpec) override
     {
         shown.append(alertSpec);
-        co_return answer;
+        // A copy: QCoro moves a co_returned member out.
+        co_return QVariant(answer);
     }
 
     QList<AlertSpec> shown;

@@ -53,6 +53,20 @@ TEST_F(ServiceDeviceTest, StoredNameIsUsedWithoutLookup)
     EXPECT_EQ(lookups, 0);
 }
 
+TEST_F(ServiceDeviceTest, EveryCallerGetsTheStoredName)
+{
+    useLookup(ServiceDevice::platformLookup);
+    service<ToolsStorage>().putString(ServiceDevice::keyDeviceName, QStringLiteral("Касса-экран"));
+    service<ServiceDevice>().init();
+    for (int call = 0; call < 3; ++call) {
+        std::optional<QString> name;
+        fetchInto(name);
+        EXPECT_TRUE(waitFor([&] { return name.has_value(); }));
+        EXPECT_EQ(name, QStringLiteral("Касса-экран")) << "call " << call;
+    }
+    EXPECT_EQ(service<ServiceDevice>().deviceName(), QStringLiteral("Касса-экран"));
+}
+
 TEST_F(ServiceDeviceTest, DesktopLookupGivesAnEmptyName)
 {
     useLookup(ServiceDevice::platformLookup);

@@ -88,6 +88,27 @@ TEST_F(ServiceRabbitDispatchTest, AppliedContextIsStoredAndProvesTheSubscription
     EXPECT_TRUE(logged(QStringLiteral("Применяем app context createdAt[")));
 }
 
+TEST_F(ServiceRabbitDispatchTest, ContextWithNumbersBeyondADoubleIsApplied)
+{
+    // A .NET decimal as the POS writes it, in a real field, an integer field and a decimal one.
+    json message = contextMessage(now());
+    message["data"]["payload"]["order"] = {
+        {"loyalty", {{"orderPointsSpent", "@"}, {"clientPointsTotal", "@"}}},
+        {"discountAmount", "@"}};
+    std::string body = message.dump();
+    for (size_t at = body.find(R"("@")"); at != std::string::npos; at = body.find(R"("@")"))
+        body.replace(at, 3, "33.333333333333333333333333333");
+    service<ServiceRabbit>().onMessage(QByteArray::fromStdString(body));
+
+    EXPECT_FALSE(logged(QStringLiteral("Failed decode payload")));
+    ASSERT_EQ(*contextChanges, 1);
+    const std::optional<Order> &order = service<ServiceAppContext>().payload()->order();
+    ASSERT_TRUE(order);
+    EXPECT_DOUBLE_EQ(order->loyalty().orderPointsSpent(), 33.333333333333336);
+    EXPECT_EQ(order->loyalty().clientPointsTotal(), 33);
+    EXPECT_EQ(order->discountAmount(), Decimal::parse("33.333333333333333333333333333"));
+}
+
 TEST_F(ServiceRabbitDispatchTest, EveryDropIsCountedByItsReasonAndChangesNothing)
 {
     deliver(contextMessage(now(), kPluginTerminal, QStringLiteral("another-screen")));

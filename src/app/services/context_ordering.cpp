@@ -7,6 +7,16 @@ std::optional<QString> ContextOrdering::admit(const std::optional<QDateTime> &cr
                                               const QDateTime &now,
                                               const std::optional<QString> &contextTerminalId)
 {
+    std::optional<QString> dropped = check(createdAt, now, contextTerminalId);
+    if (!dropped)
+        m_prevCreatedAt = createdAt;
+    return dropped;
+}
+
+std::optional<QString> ContextOrdering::check(const std::optional<QDateTime> &createdAt,
+                                              const QDateTime &now,
+                                              const std::optional<QString> &contextTerminalId)
+{
     const QDateTime horizon = now.addSecs(kFutureTolerance.count());
     if (m_prevCreatedAt && *m_prevCreatedAt > horizon) {
         logE(QStringLiteral("Сброс некорректного prevCreatedAt из будущего prevCreatedAt[%1] "
@@ -37,6 +47,5 @@ std::optional<QString> ContextOrdering::admit(const std::optional<QDateTime> &cr
                             "contextTerminalId[%2]")
                  .arg(LogValues::time(prev), LogValues::text(contextTerminalId)));
     }
-    m_prevCreatedAt = createdAt;
     return std::nullopt;
 }

@@ -25,6 +25,11 @@ public:
     // log.
     std::optional<QString> admit(const std::optional<QDateTime> &createdAt, const QDateTime &now,
                                  const std::optional<QString> &contextTerminalId);
+    // The same decision for a context stamped by another clock than the broker's contexts (the
+    // subscribe's snapshot, stamped by the terminal backend): it never becomes the baseline, so
+    // a skew between the two clocks cannot hold the broker's contexts back.
+    std::optional<QString> check(const std::optional<QDateTime> &createdAt, const QDateTime &now,
+                                 const std::optional<QString> &contextTerminalId);
     void reset() { m_prevCreatedAt.reset(); }
 
     // The creation time of the last applied context.

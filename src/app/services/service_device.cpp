@@ -25,8 +25,9 @@ void ServiceDevice::init()
 
 QCoro::Task<QString> ServiceDevice::getDeviceName()
 {
+    // A copy: QCoro moves a co_returned non-const lvalue out, which would empty the member.
     if (m_deviceName)
-        co_return *m_deviceName;
+        co_return QString(*m_deviceName);
     QFuture<QString> future;
     if (m_pendingFetch) {
         future = *m_pendingFetch;

@@ -368,6 +368,12 @@ void ServiceRabbit::onPingEcho(const QString &taskId)
     service<ServiceConnectionHealth>().markPingRabbitReceived();
 }
 
+std::optional<QString> ServiceRabbit::checkSnapshot(const std::optional<QDateTime> &createdAt,
+                                                    const AppContext &context)
+{
+    return m_ordering.check(createdAt, service<Clock>().now(), context.terminalId());
+}
+
 void ServiceRabbit::applyContext(const CreateTaskData &data)
 {
     const AppContext &context = data.payload();

@@ -48,6 +48,11 @@ public:
     bool isConsuming() const { return m_isConsuming; }
     // The creation time of the last applied context.
     const std::optional<QDateTime> &prevCreatedAt() const { return m_ordering.prevCreatedAt(); }
+    // Whether the subscribe's snapshot, created at `createdAt`, may replace the context on
+    // screen: the reason to drop it when a clearly newer context came over the broker
+    // meanwhile, or when it comes from the future. It leaves the broker's ordering as it was.
+    std::optional<QString> checkSnapshot(const std::optional<QDateTime> &createdAt,
+                                         const AppContext &context);
 
 Q_SIGNALS:
     // The link is down; the supervision decides when to reconnect.

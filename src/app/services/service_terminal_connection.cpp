@@ -202,20 +202,32 @@ QCoro::Task<> ServiceTerminalConnection::showAlert(QString failure)
     alertSpec.isCancelable = false;
     alertSpec.debugMessage = failure;
     alertSpec.autoTapButtonAfter = std::chrono::seconds(10);
+    alertSpec.onButtonTapResult = kAlertRetried;
     alertSpec.onButtonTap = [self] {
         if (self)
             launch(self->onWatchTimerFire());
     };
     std::exception_ptr error;
+    QVariant closedWith;
     try {
-        co_await service<AlertPresenter>().show(std::move(alertSpec));
+        closedWith = co_await service<AlertPresenter>().show(std::move(alertSpec));
     } catch (...) {
         error = std::current_exception();
     }
-    if (self)
-        m_isErrorPopupShown = false;
-    if (error)
+    if (!self)
+        co_return;
+    m_isErrorPopupShown = false;
+    if (error) {
+        armWatchRetry();
         std::rethrow_exception(error);
+    }
+    // Without its retry the alert closes only once the link works again: the watch goes on
+    // from here, or nothing would renew the subscription.
+    if (closedWith != QVariant(kAlertRetried)) {
+        logI(QStringLiteral("TerminalConnection: popup закрыт без повтора, watch возобновлён"));
+        m_watchFailingSince.reset();
+        startWatch();
+    }
 }
 
 // Reconnect

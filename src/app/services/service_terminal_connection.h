@@ -27,6 +27,8 @@ public:
     // Health checks skipped after a successful reconnect, which has just proven the link.
     static constexpr int kHealthChecksToSkip = 3;
     static constexpr qint64 kDefaultSessionTimeoutMinutes = 240;
+    // What the watch's alert closes with when its retry was pressed (or pressed itself).
+    static inline const QString kAlertRetried = QStringLiteral("retry");
 
     // The product's timings with the configured watch period.
     ServiceTerminalConnection();

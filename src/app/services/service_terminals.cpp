@@ -19,14 +19,15 @@
 #include "support/registry/registry.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/clock.h"
+#include "support/wrappers/wrapper_package_info.h"
 
 namespace {
 const QString kFailedConnect = QStringLiteral("Failed terminals connect");
 
-void addAttribute(QList<Attribute> &attributes, const char *key, const QString &value)
+void addAttribute(QList<Attribute> &attributes, const QString &key, const QString &value)
 {
     if (!value.isEmpty())
-        attributes.append(Attribute(QString::fromLatin1(key), value.toStdString()));
+        attributes.append(Attribute(key, value.toStdString()));
 }
 } // namespace
 
@@ -111,7 +112,14 @@ QCoro::Task<QList<Attribute>> ServiceTerminals::connectAttributes()
     addAttribute(attributes, "Device.os", QStringLiteral("windows"));
     const QString deviceName = co_await service<ServiceDevice>().getDeviceName();
     addAttribute(attributes, "Device.name", deviceName);
-    logI(QStringLiteral("Connect: версия приложения недоступна, атрибут App.*.Version пропущен"));
+    if (const std::optional<QString> version =
+            Registry::current().create<WrapperPackageInfo>()->version())
+        addAttribute(attributes,
+                     QStringLiteral("App.%1.Version").arg(service<Config>().componentKey()),
+                     *version);
+    else
+        logI(QStringLiteral(
+            "Connect: версия приложения недоступна, атрибут App.*.Version пропущен"));
     addAttribute(attributes, "Device.DeviceGuid", m_terminalId);
     if (const std::optional<RootPayload> &root = service<ServicePayloads>().rootPayload()) {
         const TerminalInfo &info = root->payload().terminalInfo();
@@ -235,6 +243,14 @@ ServiceTerminals::settleSubscribe(TaskResponse created, SubscribeOptions options
             if (!task.result()->is_object())
                 throw std::runtime_error("subscribe result is not a JSON object");
             const AppContext context = AppContext::fromJson(*task.result());
+            // The backend stamps the task when the plugin settles it with the context.
+            const QDateTime settledAt = QDateTime::fromString(task.updatedAt(), Qt::ISODateWithMs);
+            if (const std::optional<QString> dropped = service<ServiceRabbit>().checkSnapshot(
+                    settledAt.isValid() ? std::optional(settledAt) : std::nullopt, context)) {
+                logI(QStringLiteral("sendSubscribe[%1] контекст не применен причина[%2]")
+                         .arg(source, *dropped));
+                co_return task;
+            }
             service<ServiceAppContext>().setContext(context);
             logI(QStringLiteral("sendSubscribe[%1] контекст применен terminalIdКонтекста[%2] "
                                 "currentIikoScreen[%3] orderOpened[%4]")

@@ -142,7 +142,8 @@ QCoro::Task<bool> TerminalHealthCheck::waitForPingDelivery(QString taskId)
 {
     if (m_receivedPingTaskIds.remove(taskId))
         co_return true;
-    forgetPings();
+    // The ping stays the last one: the next check asks the backend whether it failed.
+    endEchoWait();
     m_awaitedPingTaskId = taskId;
     auto delivery = std::make_shared<QPromise<void>>();
     delivery->start();
@@ -186,6 +187,12 @@ void TerminalHealthCheck::onEchoReceived(const QString &taskId)
 void TerminalHealthCheck::forgetPings()
 {
     m_lastPingTaskId.reset();
+    endEchoWait();
+    m_receivedPingTaskIds.clear();
+}
+
+void TerminalHealthCheck::endEchoWait()
+{
     m_awaitedPingTaskId.reset();
     m_pingTimeoutTimer.reset();
     if (m_pingDelivery && !m_pingDelivery->future().isFinished()) {
@@ -193,5 +200,4 @@ void TerminalHealthCheck::forgetPings()
         m_pingDelivery->finish();
     }
     m_pingDelivery.reset();
-    m_receivedPingTaskIds.clear();
 }

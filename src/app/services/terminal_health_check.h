@@ -47,6 +47,8 @@ private:
 
     QCoro::Task<PingPostResult> postPing();
     QCoro::Task<bool> waitForPingDelivery(QString taskId);
+    // A pending wait for an echo ends as not delivered.
+    void endEchoWait();
 
     const std::chrono::milliseconds m_echoTimeout;
     int m_checksToSkip = 0;

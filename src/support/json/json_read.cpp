@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "json_number.h"
+
 namespace JsonRead {
 
 namespace {
@@ -113,9 +115,7 @@ std::optional<double> optionalReal(const Json &object, std::string_view key)
     const Json *value = present(object, key);
     if (!value)
         return std::nullopt;
-    if (!value->is_number())
-        wrongType(key, "a number", *value);
-    return value->get<double>();
+    return toReal(*value, key);
 }
 
 const Json *optionalObject(const Json &object, std::string_view key)
@@ -172,6 +172,26 @@ qint64 toInteger(const Json &value, std::string_view key)
         if (!(truncated >= -kLimit && truncated < kLimit))
             throw JsonReadError(std::string(key), "integer out of range");
         return qint64(truncated);
+    }
+    if (JsonNumber::isKeptText(value)) {
+        const std::optional<qint64> truncated =
+            JsonNumber::truncated(value.get_ref<const std::string &>());
+        if (!truncated)
+            throw JsonReadError(std::string(key), "integer out of range");
+        return *truncated;
+    }
+    wrongType(key, "a number", value);
+}
+
+double toReal(const Json &value, std::string_view key)
+{
+    if (value.is_number())
+        return value.get<double>();
+    if (JsonNumber::isKeptText(value)) {
+        const std::optional<double> real = JsonNumber::real(value.get_ref<const std::string &>());
+        if (!real)
+            throw JsonReadError(std::string(key), "number out of range");
+        return *real;
     }
     wrongType(key, "a number", value);
 }

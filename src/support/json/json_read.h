@@ -22,7 +22,8 @@ using Json = nlohmann::ordered_json;
 const Json &object(const Json &value);
 
 QString string(const Json &object, std::string_view key);
-// Any JSON number, truncated toward zero (5.7 reads as 5).
+// Any JSON number, truncated toward zero (5.7 reads as 5). Numbers JsonParser kept as their
+// text (JsonNumber) count as numbers here and in every reader of integers and reals.
 qint64 integer(const Json &object, std::string_view key);
 const Json &objectAt(const Json &object, std::string_view key);
 const Json &list(const Json &object, std::string_view key);
@@ -42,8 +43,12 @@ QStringList stringList(const Json &object, std::string_view key);
 
 // The value's text form: a string as it is, anything else as its JSON text.
 QString textForm(const Json &value);
-// Truncation toward zero of a JSON number; `key` names it in the error.
+// Truncation toward zero of a JSON number; `key` names it in the error, also for a number
+// beyond a 64-bit integer.
 qint64 toInteger(const Json &value, std::string_view key);
+// The nearest double of a JSON number; `key` names it in the error, also for a number beyond a
+// double's range.
+double toReal(const Json &value, std::string_view key);
 
 // Runs `read`; a JsonReadError from inside is re-thrown as seen from `key`.
 template <class F>

@@ -4,10 +4,10 @@
 
 #include <QString>
 
-// Package information. It is never initialised in this program, so the version reads as
-// absent and nothing may depend on it.
+// Package information: the application's version as the build stamped it.
 class WrapperPackageInfo
 {
 public:
-    std::optional<QString> version() const { return std::nullopt; }
+    // Absent when the build was given no version.
+    std::optional<QString> version() const;
 };
