@@ -51,8 +51,7 @@ QString AppTranslates::toString() const
 
 QString AppTranslates::toUpperCaseIfDefault() const
 {
-    const QString text = toString();
-    return service<ServiceOrvelDesign>().isDefaultUpperCase() ? text.toUpper() : text;
+    return service<ServiceOrvelDesign>().toUpperCaseIfDefault(toString());
 }
 
 QString AppTranslates::plural(qint64 count, const QString &zero, const QString &one,

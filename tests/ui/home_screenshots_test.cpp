@@ -103,6 +103,13 @@ std::vector<Shot> shots()
           {"modifiers", Json::array({modifier("Упаковка", "1", "0")})}},
          {{"itemType", 0}, {"primary", product(QStringLiteral("Лимонад"), "1.5", "240")}}});
     const Json anna = {{"name", "Анна"}, {"surname", "Петрова"}};
+    Json clientLoyalty = loyalty(true, 45);
+    clientLoyalty["clientPointsTotal"] = 12500;
+    clientLoyalty["clientGreetingMessage"] = "С возвращением! Сегодня десерт в подарок";
+    Json anonymousLoyalty = loyalty(true, 45);
+    anonymousLoyalty["anonymousGreetingText"] = "Добрый день!";
+    anonymousLoyalty["anonymousLoyaltyText"] = "Дарим 500 баллов за регистрацию";
+    anonymousLoyalty["anonymousQrData"] = "https://join.example.test/loyalty?r=125";
     return {
         {"no_context", Json()},
         {"order_3", orderContext(dishes(3), loyalty(true, 45))},
@@ -111,6 +118,10 @@ std::vector<Shot> shots()
         {"loyalty_off", orderContext(dishes(3), loyalty(false, 0))},
         {"payment_waiting", orderContext(dishes(3), loyalty(true, 45), "OrderPayScreen")},
         {"paid_client", orderContext(dishes(3), loyalty(true, 150), "OrderScreen", "Closed", anna)},
+        {"client_message", orderContext(dishes(3), clientLoyalty, "OrderScreen", "New", anna)},
+        {"client_no_message", orderContext(dishes(3), loyalty(true, 45), "OrderScreen", "New",
+                                           {{"name", "Константин-Александр"}})},
+        {"anonymous_qr", orderContext(dishes(3), anonymousLoyalty)},
     };
 }
 

@@ -2,12 +2,13 @@ import QtQuick
 import GuestScreen
 
 // The guest's one page: the order screen in two columns, the payment dialog over it while the
-// terminal takes the payment. The idle carousel, the client panel and the promotion bar take
-// their places here once they exist.
+// terminal takes the payment. The idle carousel and the promotion bar take their places here
+// once they exist.
 Item {
     id: root
 
     readonly property bool wide: ServiceDisplayScale.isWideScreen
+    readonly property displayScale s: ServiceDisplayScale.scale
 
     HomeScreenController {
         id: home
@@ -29,13 +30,32 @@ Item {
         Row {
             anchors.fill: parent
 
-            // Left column: client panel on top, promotion bar below (added with their views).
             Rectangle {
                 id: leftColumn
 
                 width: parent.width * (root.wide ? 540 : 384) / ((root.wide ? 540 : 384) + (root.wide ? 484 : 384))
                 height: parent.height
                 color: ServiceOrvelDesign.roles.homeSidePanel.color
+
+                // Between the top and bottom gaps: the client panel, and below it, while there
+                // are promotions or recommendations (`home.showPromoBar`), the promotion bar
+                // from the panel's bottom to the bottom gap.
+                Column {
+                    id: clientArea
+
+                    y: root.s.h(20)
+                    width: parent.width
+
+                    WidgetClient {
+                        width: parent.width
+                        visible: home.hasClient
+                    }
+
+                    WidgetAnonym {
+                        width: parent.width
+                        visible: !home.hasClient
+                    }
+                }
             }
 
             WidgetOrder {

@@ -17,12 +17,23 @@
 // text on the `general` column takes basic3 in the dark theme, where basic1 is near-black as
 // well. The modern bonuses tile is `secondary` itself, so its text takes basic3. The classic
 // style draws no border around the slider dots.
+//
+// The client and anonymous panels lie on a `plain1` card; in the classic and modern styles the
+// card's own colour would be their message colour, and in the modern style `basic3` is as dark
+// (light theme) or as light (dark theme) as the card, so their texts take `basic1` there.
 // clang-format off
 #define GS_DESIGN_ROLES(ROLE)                                                                      \
     ROLE(accent, none, color("general", "general", "general"))                                     \
     ROLE(scrim, none, color("plain2", "superdark", "plain1"))                                      \
     ROLE(homePage, none, color("plain1", "basic3", "general"))                                     \
     ROLE(homeSidePanel, none, color("basic1", "basic1", "basic1"))                                 \
+    ROLE(clientCard, none, color("plain1", "plain1", "plain1"))                                    \
+    ROLE(clientLabel, text("small", "small", "small"), color("basic3", "basic1", "basic1"))        \
+    ROLE(clientName, text("name", "name", "name"), color("basic3", "basic1", "basic1"))            \
+    ROLE(clientMessage, text("medium", "medium", "medium"), color("plain2", "basic1", "basic1"))   \
+    ROLE(anonymGreeting, text("medium", "medium", "medium"), color("plain2", "basic1", "basic1"))  \
+    ROLE(anonymLoyalty, text("name", "name", "name"), color("plain2", "basic1", "basic1"))         \
+    ROLE(profilePlaceholder, none, color("basic1", "basic1", "basic1"))                            \
     ROLE(orderTitle, text("name", "name", "name"), color("basic3", "basic3", "basic3"))            \
     ROLE(orderStaffIcon, none, color("basic1", "basic1", "basic1"))                                \
     ROLE(orderItemName, text("small2", "small2", "small2"), color("basic3", "basic1", "basic3"))   \

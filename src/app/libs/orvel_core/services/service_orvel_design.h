@@ -85,6 +85,11 @@ public:
     bool isLight() const { return getColorTheme() == ColorTheme::light; }
     double dividerSize() const;
     bool isDefaultUpperCase() const { return m_designConfig.isDefaultUpperCase(); }
+    // `text` in capitals when the design asks for them, else unchanged.
+    QString toUpperCaseIfDefault(const QString &text) const
+    {
+        return isDefaultUpperCase() ? text.toUpper() : text;
+    }
     DesignTokens tokens() const;
     // The design roles in the active style and colour theme, text styles scaled.
     DesignRoles roles() const;
