@@ -1,5 +1,7 @@
 #include "http_log_text.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 // Members that carry credentials: the password of a token request and the tokens of its answer.
@@ -82,8 +84,13 @@ QString HttpLogText::requestBody(const HttpRequestOptions &request)
 
 QString HttpLogText::responseBody(const QByteArray &body)
 {
+    // Pictures and other binary answers would flood the log with mojibake: their size will do.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(body);
+    if (decoder.hasError())
+        return QStringLiteral("<двоичные данные: %1 байт>").arg(body.size());
     auto json = nlohmann::ordered_json::parse(body.constBegin(), body.constEnd(), nullptr, false);
     if (!json.is_discarded() && hasSecret(json))
         return maskedJson(std::move(json));
-    return QString::fromUtf8(body);
+    return text;
 }

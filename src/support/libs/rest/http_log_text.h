@@ -15,7 +15,8 @@ QString requestHeaders(const HttpRequestOptions &request);
 QString responseHeaders(const HttpResponse &response);
 // A JSON or form body as JSON with "password" masked; raw bytes as text; none as "null".
 QString requestBody(const HttpRequestOptions &request);
-// An answer's body as text, with top-level credential members masked.
+// An answer's body as text, with top-level credential members masked; a body that is not
+// UTF-8 text (a picture) as its size.
 QString responseBody(const QByteArray &body);
 
 } // namespace HttpLogText
