@@ -16,6 +16,7 @@
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
+#include "app/services/service_dish_images.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_log_sender.h"
 #include "app/services/service_pairing.h"
@@ -104,6 +105,8 @@ void setupDI()
         return std::make_shared<TerminalsRestClient>(
             baseUrl(service<Config>().terminalsBaseUrl(), DeploymentSettings::terminalsBaseUrl));
     });
+    r.registerLazySingleton<ServiceDishImages>(
+        [] { return std::make_shared<ServiceDishImages>(); });
     r.registerLazySingleton<ServiceDisplayScale>(
         [] { return std::make_shared<ServiceDisplayScale>(); });
     r.registerLazySingleton<ToolsMapperDecimal>(

@@ -10,6 +10,7 @@
 #include "configs/config.h"
 #include "support/registry/registry.h"
 #include "views/frame_presentation_report.h"
+#include "views/widgets/cached_image_provider.h"
 #include "views/widgets/view_alert_presenter.h"
 
 QCoro::Task<> AppWindow::start(std::shared_ptr<Config> config, QStringList args,
@@ -25,6 +26,7 @@ void AppWindow::instanceApp(QQmlApplicationEngine &engine)
 {
     registerAlertPresenter();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    CachedImageProvider::install(engine);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/GuestScreen/Main.qml")));
     auto *window = engine.rootObjects().isEmpty()
                        ? nullptr

@@ -21,7 +21,11 @@
 #include "app/tools/tools_mapper.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "support/design_test.h"
+#include "support/libs/images/image_cache_manager.h"
+#include "support/loopback_http_server.h"
+#include "support/test_images.h"
 #include "support/tools/navigator_key.h"
+#include "views/widgets/cached_image_provider.h"
 #include "views/widgets/view_alert_presenter.h"
 
 Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
@@ -93,8 +97,20 @@ struct Shot
     Json context;
 };
 
-std::vector<Shot> shots()
+Json idleContext(const QStringList &urls)
 {
+    Json images = Json::array();
+    for (const QString &url : urls)
+        images.push_back(url.toStdString());
+    return {{"orderOpened", false}, {"greetingPromoImages", images}};
+}
+
+// The greeting pictures are served by `greetings` at "/greeting<n>.png".
+std::vector<Shot> shots(const LoopbackHttpServer &greetings)
+{
+    const auto greeting = [&](int n) {
+        return greetings.url(QStringLiteral("/greeting%1.png").arg(n));
+    };
     const Json compound = Json::array(
         {{{"itemType", 1},
           {"primary", product(QStringLiteral("Пицца Маргарита [большая]"), "1", "690",
@@ -122,6 +138,8 @@ std::vector<Shot> shots()
         {"client_no_message", orderContext(dishes(3), loyalty(true, 45), "OrderScreen", "New",
                                            {{"name", "Константин-Александр"}})},
         {"anonymous_qr", orderContext(dishes(3), anonymousLoyalty)},
+        {"idle_1", idleContext({greeting(1)})},
+        {"idle_3", idleContext({greeting(2), greeting(3), greeting(1)})},
     };
 }
 
@@ -151,6 +169,18 @@ protected:
             [] { return std::make_shared<ToolsMapperDecimal>(); });
         registry->registerLazySingleton<ToolsMapper>(
             [] { return std::make_shared<ToolsMapper>(); });
+        registry->unregister<ImageCacheManager>();
+        registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images")] {
+            return std::make_shared<ImageCacheManager>(dir);
+        });
+        const QColor tones[] = {QColor(0xd9, 0x6c, 0x2c), QColor(0x2c, 0x7f, 0xd9),
+                                QColor(0x3a, 0xa8, 0x5c)};
+        for (int n = 1; n <= 3; ++n) {
+            const QByteArray picture = TestImages::greeting(QSize(1920, 1080), tones[n - 1]);
+            greetings.server().route(QStringLiteral("/greeting%1.png").arg(n), [picture] {
+                return QHttpServerResponse("image/png", picture);
+            });
+        }
         bool done = false;
         auto task = startUp(done);
         ASSERT_TRUE(waitFor([&] { return done; }));
@@ -183,6 +213,21 @@ protected:
     }
 
     std::shared_ptr<ViewAlertPresenter> presenter = std::make_shared<ViewAlertPresenter>();
+    LoopbackHttpServer greetings;
+
+    // Every network picture in the tree has loaded or failed.
+    static bool picturesSettled(QQuickItem *item)
+    {
+        const QVariant ready = item->property("ready");
+        if (ready.isValid() && !item->property("url").toString().isEmpty() && !ready.toBool() &&
+            !item->property("failed").toBool())
+            return false;
+        for (QQuickItem *child : item->childItems()) {
+            if (!picturesSettled(child))
+                return false;
+        }
+        return true;
+    }
 
     // Texts whose content is larger than their box, by the name of what they show.
     static QStringList overflowingTexts(QQuickItem *item)
@@ -213,6 +258,7 @@ TEST_F(HomeScreenshotsTest, EveryStateRendersCleanlyInEveryStyleThemeAndSize)
     QStringList warnings;
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    CachedImageProvider::install(engine);
     engine.setOutputWarningsToStandardError(false);
     QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError> &errors) {
         for (const QQmlError &error : errors)
@@ -225,7 +271,7 @@ TEST_F(HomeScreenshotsTest, EveryStateRendersCleanlyInEveryStyleThemeAndSize)
             service<ServiceOrvelDesign>().setDesignConfigType(QString::fromLatin1(style));
             for (const char *theme : {"light", "dark"}) {
                 service<ServiceOrvelDesign>().setDesignConfigColor(QString::fromLatin1(theme));
-                for (const Shot &shot : shots()) {
+                for (const Shot &shot : shots(greetings)) {
                     if (shot.context.is_null())
                         service<ServiceAppContext>().clear();
                     else
@@ -246,8 +292,8 @@ TEST_F(HomeScreenshotsTest, EveryStateRendersCleanlyInEveryStyleThemeAndSize)
                     window.update();
                     ASSERT_TRUE(waitFor([&] {
                         window.update();
-                        return frames >= 3;
-                    }));
+                        return frames >= 3 && picturesSettled(root);
+                    })) << name.toStdString();
                     const QImage image = window.grabWindow();
                     ASSERT_FALSE(image.isNull()) << name.toStdString();
                     EXPECT_TRUE(image.save(out.filePath(name + QStringLiteral(".png"))));

@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 
 #include "support/design_test.h"
+#include "views/widgets/cached_image_provider.h"
 
 // A QML snippet that imports the GuestScreen module, made as the test's view on the test's
 // design and torn down before it.
@@ -17,6 +18,7 @@ protected:
     {
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        CachedImageProvider::install(*engine);
         QQmlComponent component(engine.get());
         component.setData(source, QUrl(QStringLiteral("file:///view.qml")));
         view.reset(component.create());

@@ -21,6 +21,7 @@
 #include "sim_faults.h"
 #include "sim_http_server.h"
 #include "sim_log_receiver.h"
+#include "sim_image_server.h"
 #include "sim_player.h"
 #include "sim_pos.h"
 #include "sim_publisher.h"
@@ -175,19 +176,28 @@ int main(int argc, char *argv[])
                     qPrintable(logFile));
     }
 
+    SimImageServer images;
+    if (!images.listen()) {
+        printLine(QStringLiteral("cannot serve pictures on 127.0.0.1"));
+        return 1;
+    }
+
     const QByteArray payloadJson = QByteArray::fromStdString(payload.payload().toJson().dump());
     if (parser.isSet(payloadOut) && !writeFile(parser.value(payloadOut), payloadJson + '\n')) {
         printLine(QStringLiteral("cannot write %1").arg(parser.value(payloadOut)));
         return 1;
     }
-    std::printf("backends: http://127.0.0.1:%u\npairing code: %s\npayload: %s\n", port,
-                qPrintable(pairingCode), payloadJson.constData());
+    std::printf("backends: http://127.0.0.1:%u\npairing code: %s\npayload: %s\nimages: %s\n", port,
+                qPrintable(pairingCode), payloadJson.constData(), qPrintable(images.baseUrl()));
     std::fflush(stdout);
 
     SimPlayer player({pos, link, faults, &server, printLine});
     if (parser.isSet(scenario)) {
         try {
-            player.play(SimScenario::fromFile(parser.value(scenario)));
+            player.play(
+                SimScenario::fromFile(parser.value(scenario), [&images](const QByteArray &text) {
+                    return images.resolve(text);
+                }));
         } catch (const std::exception &e) {
             printLine(QString::fromUtf8(e.what()));
             return 2;

@@ -71,12 +71,13 @@ SimScenario SimScenario::fromJson(const nlohmann::ordered_json &json)
     return scenario;
 }
 
-SimScenario SimScenario::fromFile(const QString &path)
+SimScenario SimScenario::fromFile(const QString &path,
+                                  const std::function<QByteArray(const QByteArray &)> &filter)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::invalid_argument("cannot read scenario " + path.toStdString());
-    const QByteArray text = file.readAll();
+    const QByteArray text = filter ? filter(file.readAll()) : file.readAll();
     try {
         return fromJson(JsonParser::parse(std::string_view(text.constData(), text.size())));
     } catch (const nlohmann::ordered_json::exception &e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -25,7 +26,9 @@ public:
 
     // Throws std::invalid_argument naming the step that is wrong (its index from 1).
     static SimScenario fromJson(const nlohmann::ordered_json &json);
-    static SimScenario fromFile(const QString &path);
+    // `filter` may rewrite the file's text before it is read (to fill in placeholders).
+    static SimScenario fromFile(const QString &path,
+                                const std::function<QByteArray(const QByteArray &)> &filter = {});
 
     bool loop() const { return m_loop; }
     const std::vector<Step> &steps() const { return m_steps; }

@@ -1,9 +1,11 @@
 #include "support_di.h"
 
 #include <QNetworkAccessManager>
+#include <QStandardPaths>
 #include <qcoro/qcorotimer.h>
 
 #include "support/libs/error_reporting/error_reporter.h"
+#include "support/libs/images/image_cache_manager.h"
 #include "support/libs/logger/limited_console_output.h"
 #include "support/libs/logger/limited_file_output.h"
 #include "support/libs/logger/logger.h"
@@ -38,6 +40,11 @@ void setupSupportDI(LogOutputs additionalOutputs)
         [] { return std::make_shared<ToolsProgressIndicator>(); });
     r.registerLazySingleton<QNetworkAccessManager>(
         [] { return std::make_shared<QNetworkAccessManager>(); });
+    r.registerLazySingleton<ImageCacheManager>([] {
+        return std::make_shared<ImageCacheManager>(
+            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+            QStringLiteral("/images"));
+    });
     r.registerLazySingleton<ErrorReporter>(
         [] { return std::make_shared<ErrorReporter>(service<QNetworkAccessManager>()); });
     r.registerFactory<WrapperPlatform>([] { return std::make_shared<WrapperPlatform>(); });

@@ -1,9 +1,9 @@
 import QtQuick
 import GuestScreen
 
-// The guest's one page: the order screen in two columns, the payment dialog over it while the
-// terminal takes the payment. The idle carousel and the promotion bar take their places here
-// once they exist.
+// The guest's one page: between orders the idle carousel alone; otherwise the order screen in
+// two columns (client panel on the left, the order on the right), the payment dialog over it
+// while the terminal takes the payment. The promotion bar takes its place once it exists.
 Item {
     id: root
 
@@ -74,6 +74,13 @@ Item {
             anchors.fill: parent
             visible: home.showPayment
         }
+    }
+
+    // Made anew each time the screen turns idle, so it starts again at the first picture.
+    Loader {
+        anchors.fill: parent
+        active: home.showIdle
+        sourceComponent: WidgetIdle {}
     }
 
     // The window is known once the page is in the scene, a moment after completion.

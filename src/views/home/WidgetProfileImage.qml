@@ -12,7 +12,7 @@ Item {
     property color surfaceColor: "transparent"
 
     // The one place that decides between the picture and its placeholder.
-    readonly property bool pictureShown: picture.status === Image.Ready
+    readonly property bool pictureShown: picture.ready
 
     implicitWidth: size
     implicitHeight: size
@@ -54,18 +54,13 @@ Item {
         }
     }
 
-    Image {
+    WidgetCachedImage {
         id: picture
 
         anchors.fill: parent
         anchors.margins: root.padding
-        visible: root.pictureShown
-        source: profile.imageUrl
-        sourceSize.width: Math.round(width)
-        sourceSize.height: Math.round(height)
+        url: profile.imageUrl
         fillMode: Image.PreserveAspectCrop
-        asynchronous: true
-        cache: true
     }
 
     CircleCutout {

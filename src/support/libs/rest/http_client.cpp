@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 #include <QUrlQuery>
 #include <qcoro/qcoronetworkreply.h>
 
@@ -106,11 +107,39 @@ QCoro::Task<HttpResponse> HttpClient::transfer(const HttpRequestOptions &request
         body.isEmpty() && request.method == "GET"
             ? m_network.get(networkRequest)
             : m_network.sendCustomRequest(networkRequest, request.method, body));
+    if (m_deadline.count() > 0)
+        QTimer::singleShot(m_deadline, reply.get(), &QNetworkReply::abort);
+    bool tooLarge = false;
+    if (m_maxResponseBytes > 0) {
+        // A declared length is checked before the body arrives, a streamed one as it grows.
+        const qint64 limit = m_maxResponseBytes;
+        QNetworkReply *watched = reply.get();
+        const auto check = [watched, limit, &tooLarge](qint64 received) {
+            const QVariant declared = watched->header(QNetworkRequest::ContentLengthHeader);
+            if (received > limit || (declared.isValid() && declared.toLongLong() > limit)) {
+                tooLarge = true;
+                watched->abort();
+            }
+        };
+        QObject::connect(watched, &QNetworkReply::metaDataChanged, watched, [check] { check(0); });
+        QObject::connect(watched, &QNetworkReply::downloadProgress, watched,
+                         [check](qint64 received, qint64) { check(received); });
+    }
     co_await qCoro(reply.get()).waitForFinished(std::chrono::milliseconds(-1));
+    // The size checks refer to this frame; nothing may call them once it is gone.
+    reply->disconnect();
+    if (tooLarge) {
+        throw HttpFailure(HttpFailure::Type::ConnectionError, request,
+                          QStringLiteral("Ответ больше %1 байт").arg(m_maxResponseBytes));
+    }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        // Nothing here aborts a reply but the transfer time-out, so a cancelled reply timed out.
+    const bool success = status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
+    // No answer at all, or headers of a success and then a broken connection: a torn body is
+    // never an answer.
+    if (!status.isValid() || (success && reply->error() != QNetworkReply::NoError)) {
+        // Nothing but the time-outs aborts a reply once the size cap is told apart above, so a
+        // cancelled reply timed out.
         HttpFailure::Type type = HttpFailure::Type::ConnectionError;
         if (reply->error() == QNetworkReply::OperationCanceledError ||
             reply->error() == QNetworkReply::TimeoutError)

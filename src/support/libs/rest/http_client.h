@@ -19,6 +19,11 @@ public:
 
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     std::chrono::milliseconds timeout() const { return m_timeout; }
+    // An answer whose body grows past this many bytes is aborted and fails; 0 takes any size.
+    void setMaxResponseBytes(qint64 bytes) { m_maxResponseBytes = bytes; }
+    // A transfer not finished within this time times out even while bytes still trickle in
+    // (the time-out above only counts silence); 0 sets no such limit.
+    void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
 
     void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
     void insertInterceptor(size_t index, std::shared_ptr<HttpInterceptor> interceptor);
@@ -35,5 +40,7 @@ private:
 
     QNetworkAccessManager &m_network;
     std::chrono::milliseconds m_timeout = kDefaultTimeout;
+    qint64 m_maxResponseBytes = 0;
+    std::chrono::milliseconds m_deadline{0};
     std::vector<std::shared_ptr<HttpInterceptor>> m_interceptors;
 };

@@ -1,5 +1,7 @@
 #include "http_log_text.h"
 
+#include <QStringDecoder>
+
 #include "support/tools/credential_mask.h"
 
 namespace {
@@ -64,5 +66,10 @@ QString HttpLogText::requestBody(const HttpRequestOptions &request)
 
 QString HttpLogText::responseBody(const QByteArray &body)
 {
-    return CredentialMask::mask(QString::fromUtf8(body));
+    // Pictures and other binary answers would flood the log with mojibake: their size will do.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(body);
+    if (decoder.hasError())
+        return QStringLiteral("<двоичные данные: %1 байт>").arg(body.size());
+    return CredentialMask::mask(text);
 }

@@ -12,7 +12,8 @@ QString requestHeaders(const HttpRequestOptions &request);
 QString responseHeaders(const HttpResponse &response);
 // A JSON or form body as JSON; raw bytes as text; none as "null".
 QString requestBody(const HttpRequestOptions &request);
-// An answer's body as text.
+// An answer's body as text with its credentials masked; a body that is not UTF-8 text (a
+// picture) as its size.
 QString responseBody(const QByteArray &body);
 
 } // namespace HttpLogText

@@ -1,0 +1,64 @@
+#include "carousel_auto_scroll.h"
+
+#include <cmath>
+
+CarouselAutoScroll::CarouselAutoScroll(std::chrono::milliseconds period, QObject *parent)
+    : QObject(parent)
+    , m_period(period)
+{
+    m_timer.setInterval(period);
+    connect(&m_timer, &QTimer::timeout, this, &CarouselAutoScroll::tick);
+}
+
+int CarouselAutoScroll::indexAt(qreal page, int count)
+{
+    if (count <= 0)
+        return 0;
+    const qreal whole = std::floor(page);
+    const int rounded = int(whole) + (page - whole > 0.5 ? 1 : 0);
+    return ((rounded % count) + count) % count;
+}
+
+void CarouselAutoScroll::setCount(int count)
+{
+    m_count = count;
+    const int index = m_page ? indexAt(*m_page, count) : 0;
+    if (index != m_currentIndex) {
+        m_currentIndex = index;
+        Q_EMIT currentIndexChanged();
+    }
+}
+
+void CarouselAutoScroll::onPageChanged(qreal page)
+{
+    m_page = page;
+    const int index = indexAt(page, m_count);
+    if (index != m_currentIndex) {
+        m_currentIndex = index;
+        Q_EMIT currentIndexChanged();
+    }
+    if (m_timer.isActive())
+        m_timer.start();
+}
+
+void CarouselAutoScroll::start()
+{
+    m_timer.start();
+}
+
+void CarouselAutoScroll::stop()
+{
+    m_timer.stop();
+}
+
+void CarouselAutoScroll::tick()
+{
+    if (m_count <= 0)
+        return;
+    int page = m_page ? int(std::trunc(*m_page)) : 0;
+    if (page > m_count) {
+        page %= m_count;
+        Q_EMIT jumpTo(page);
+    }
+    Q_EMIT slideTo(page + 1);
+}

@@ -1,0 +1,104 @@
+#include "image_cache_manager.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPromise>
+#include <qcoro/qcorofuture.h>
+
+#include "image_decode_error.h"
+#include "support/libs/logger/logger_extension.h"
+#include "support/libs/rest/http_client_builder.h"
+#include "support/utils/launch.h"
+
+const QList<QPair<QString, QString>> &ImageCacheManager::acceptImageHeaders()
+{
+    static const QList<QPair<QString, QString>> headers{
+        {QStringLiteral("Accept"), QStringLiteral("image/png,image/bmp,image/jpg,image/tiff,"
+                                                  "image/gif,image/jpeg,image/webp")}};
+    return headers;
+}
+
+ImageCacheManager::ImageCacheManager(QString directory)
+    : ImageCacheManager(std::move(directory), Limits{})
+{}
+
+ImageCacheManager::ImageCacheManager(QString directory, Limits limits)
+    : m_disk(std::move(directory), limits.maxCacheBytes)
+    , m_decoder(limits.maxAllocationMb)
+    , m_client(HttpClientBuilder::instanceHttpClient({}, {}))
+{
+    m_client->setMaxResponseBytes(limits.maxDownloadBytes);
+    m_client->setDeadline(limits.downloadDeadline);
+    // Also bounds what Qt's own readers allocate for any picture of the process.
+    QImageReader::setAllocationLimit(limits.maxAllocationMb);
+}
+
+ImageCacheManager::~ImageCacheManager() = default;
+
+std::optional<QString> ImageCacheManager::getFileFromCache(const QString &url)
+{
+    return m_disk.find(url);
+}
+
+QCoro::Task<QString> ImageCacheManager::downloadFile(QString url,
+                                                     QList<QPair<QString, QString>> headers)
+{
+    HttpRequestOptions request;
+    request.uri = QUrl(url);
+    request.headers = std::move(headers);
+    const HttpResponse response = co_await m_client->send(std::move(request));
+    try {
+        m_decoder.decode(response.body);
+    } catch (const ImageDecodeError &error) {
+        // The HTTP client logged a success: this line tells why the picture is still refused.
+        logE(QStringLiteral("Изображение отклонено url[") + url + QLatin1Char(']'), error);
+        throw;
+    }
+    std::optional<QString> path = m_disk.insert(url, response.body);
+    if (!path)
+        throw ImageDecodeError(QStringLiteral("Не удалось сохранить изображение в кеш"));
+    co_return *path;
+}
+
+QCoro::Task<CachedImageFile> ImageCacheManager::getSingleFile(QString url)
+{
+    if (std::optional<QString> path = getFileFromCache(url))
+        co_return CachedImageFile{*path, true};
+    QFuture<QString> future = m_downloads.value(url);
+    if (!m_downloads.contains(url)) {
+        auto promise = std::make_shared<QPromise<QString>>();
+        promise->start();
+        future = promise->future();
+        m_downloads.insert(url, future);
+        launch(fetchShared(url, std::move(promise)));
+    }
+    const QString path = co_await future;
+    co_return CachedImageFile{path, false};
+}
+
+QCoro::Task<> ImageCacheManager::fetchShared(QString url,
+                                             std::shared_ptr<QPromise<QString>> promise)
+{
+    try {
+        const QString path = co_await downloadFile(url, acceptImageHeaders());
+        promise->addResult(path);
+    } catch (...) {
+        promise->setException(std::current_exception());
+    }
+    m_downloads.remove(url);
+    promise->finish();
+}
+
+QCoro::Task<QImage> ImageCacheManager::loadImage(QString url, QSize bounds)
+{
+    const CachedImageFile file = co_await getSingleFile(url);
+    QFile data(file.path);
+    if (!data.open(QIODevice::ReadOnly))
+        throw ImageDecodeError(QStringLiteral("Файл кеша не читается: ") + data.errorString());
+    co_return m_decoder.decode(data.readAll(), bounds);
+}
+
+void ImageCacheManager::emptyCache()
+{
+    m_disk.clear();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include <QFuture>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPair>
+#include <qcoro/qcorotask.h>
+
+#include "cached_image_file.h"
+#include "image_decoder.h"
+#include "image_disk_cache.h"
+
+class HttpClient;
+
+// The one source of network pictures: a URL is downloaded once through the logged HTTP client
+// and then served from the bounded disk cache, also after a restart and while offline. Only
+// bytes that decoded as a picture enter the cache. Downloads are capped in size and time.
+class ImageCacheManager
+{
+public:
+    struct Limits
+    {
+        qint64 maxCacheBytes = 256LL * 1024 * 1024;
+        qint64 maxDownloadBytes = 16LL * 1024 * 1024;
+        int maxAllocationMb = ImageDecoder::kMaxAllocationMb;
+        // The whole download, however steadily its bytes trickle in.
+        std::chrono::milliseconds downloadDeadline = std::chrono::seconds(30);
+    };
+
+    // What a picture request asks for: the formats the screen can show.
+    static const QList<QPair<QString, QString>> &acceptImageHeaders();
+
+    explicit ImageCacheManager(QString directory);
+    ImageCacheManager(QString directory, Limits limits);
+    ~ImageCacheManager();
+
+    // The cached file of `url`, or nothing.
+    std::optional<QString> getFileFromCache(const QString &url);
+    // Downloads `url` with `headers` into the cache and returns the file. Throws HttpFailure
+    // when the download fails and ImageDecodeError when the bytes are no usable picture.
+    QCoro::Task<QString> downloadFile(QString url, QList<QPair<QString, QString>> headers);
+    // The cached file, else one download shared by every caller asking meanwhile.
+    QCoro::Task<CachedImageFile> getSingleFile(QString url);
+    // The picture of `url`, from the cache or the network, decoded to fit `bounds`.
+    QCoro::Task<QImage> loadImage(QString url, QSize bounds = {});
+    // Removes every cached file.
+    void emptyCache();
+
+    const ImageDecoder &decoder() const { return m_decoder; }
+    const ImageDiskCache &diskCache() const { return m_disk; }
+
+private:
+    QCoro::Task<> fetchShared(QString url, std::shared_ptr<QPromise<QString>> promise);
+
+    ImageDiskCache m_disk;
+    ImageDecoder m_decoder;
+    std::shared_ptr<HttpClient> m_client;
+    QHash<QString, QFuture<QString>> m_downloads;
+};

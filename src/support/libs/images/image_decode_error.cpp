@@ -1,0 +1,5 @@
+#include "image_decode_error.h"
+
+ImageDecodeError::ImageDecodeError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{}

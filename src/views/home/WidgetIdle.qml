@@ -1,0 +1,80 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import GuestScreen
+
+// Between orders: the greeting pictures full screen, turning by themselves, with the page
+// indicator. With no usable picture left it draws nothing and the page colour shows.
+Item {
+    id: root
+
+    readonly property displayScale s: ServiceDisplayScale.scale
+    // Pages run on without end; the auto-scroll jumps back long before this is reached.
+    readonly property int endlessPages: 1000000
+
+    IdleController {
+        id: idle
+
+        onJumpTo: page => {
+            slide.stop()
+            pages.contentX = page * pages.width
+        }
+        onSlideTo: page => {
+            slide.to = page * pages.width
+            slide.restart()
+        }
+    }
+
+    WidgetAppScaffold {
+        anchors.fill: parent
+        visible: idle.images.length > 0
+        color: ServiceOrvelDesign.roles.homePage.color
+
+        ListView {
+            id: pages
+
+            objectName: "idlePages"
+            anchors.fill: parent
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            boundsBehavior: Flickable.StopAtBounds
+            // The neighbours load before they slide in.
+            cacheBuffer: Math.max(0, width)
+            // Pages of no width would fill the view endlessly: none until it has a size.
+            model: idle.images.length > 0 && width > 0 ? root.endlessPages : 0
+            onContentXChanged: {
+                if (width > 0)
+                    idle.onPageChanged(contentX / width)
+            }
+
+            delegate: WidgetCachedImage {
+                required property int index
+
+                width: pages.width
+                height: pages.height
+                fillMode: Image.PreserveAspectCrop
+                url: idle.images.length > 0 ? idle.images[index % idle.images.length] : ""
+                onLoadFailed: (failedUrl, error) => idle.onImageFailed(failedUrl, error)
+            }
+
+            NumberAnimation {
+                id: slide
+
+                target: pages
+                property: "contentX"
+                duration: idle.slideDuration
+                easing.type: Easing.InOutQuad
+            }
+        }
+
+        WidgetSliderIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: root.s.h(20)
+            count: idle.images.length
+            current: idle.currentIndex
+        }
+    }
+
+    Component.onCompleted: idle.preload()
+}

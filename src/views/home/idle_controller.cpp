@@ -1,0 +1,79 @@
+#include "idle_controller.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include "app/models/events/event_app_context_changed.h"
+#include "app/services/service_app_context.h"
+#include "support/libs/images/image_cache_manager.h"
+#include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
+#include "support/utils/launch.h"
+
+namespace {
+
+QCoro::Task<> preloadOne(QPointer<IdleController> idle, QString url)
+{
+    try {
+        co_await service<ImageCacheManager>().getSingleFile(url);
+    } catch (const std::exception &error) {
+        if (idle)
+            idle->onPreloadFailed(url, error);
+    }
+}
+
+} // namespace
+
+IdleController::IdleController(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_autoScroll, &CarouselAutoScroll::currentIndexChanged, this,
+            &IdleController::currentIndexChanged);
+    connect(&m_autoScroll, &CarouselAutoScroll::jumpTo, this, &IdleController::jumpTo);
+    connect(&m_autoScroll, &CarouselAutoScroll::slideTo, this, &IdleController::slideTo);
+    m_contextChanges =
+        EventBusSubscription(service<ToolsEventBus>().subscribe<EventAppContextChanged>(
+            [this](const EventAppContextChanged &) {
+                rebuild();
+                preload();
+            }));
+    rebuild();
+    m_autoScroll.start();
+}
+
+void IdleController::rebuild()
+{
+    const QStringList images = service<ServiceAppContext>().getGreetingPromoImages();
+    m_autoScroll.setCount(int(images.size()));
+    if (images == m_images)
+        return;
+    m_images = images;
+    Q_EMIT imagesChanged();
+}
+
+void IdleController::preload()
+{
+    for (const QString &url : std::as_const(m_images))
+        launch(preloadOne(this, url));
+}
+
+void IdleController::onPreloadFailed(const QString &url, const std::exception &error)
+{
+    logE(QStringLiteral("Failed show ") + url, error);
+    ServiceAppContext &store = service<ServiceAppContext>();
+    if (store.isFailedImageUrl(url))
+        return;
+    store.addFailedImageUrl(url);
+    rebuild();
+}
+
+void IdleController::onImageFailed(const QString &url, const QString &error)
+{
+    logE(QStringLiteral("errorWidget ") + url, error);
+    ServiceAppContext &store = service<ServiceAppContext>();
+    if (store.isFailedImageUrl(url))
+        return;
+    store.addFailedImageUrl(url);
+    // Not while the failing page's own signal is being delivered.
+    QTimer::singleShot(0, this, &IdleController::rebuild);
+}

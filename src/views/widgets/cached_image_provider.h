@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QImage>
+#include <QQuickAsyncImageProvider>
+
+class QQmlEngine;
+
+// Serves "image://cached/<percent-encoded URL>" from the shared image cache. The cache and
+// the network run on the UI thread like every service; only the decoding of a file already on
+// disk runs on a pool thread, so that a full-screen picture never stalls an animation.
+//
+// Chosen over handing Qt Quick a network access manager with a QNetworkDiskCache: that cache
+// stores whatever the server sent, torn or not, before anything decoded it, bypasses the HTTP
+// client's log lines and caps, and leaves the decoder's memory unbounded per picture.
+class CachedImageProvider : public QQuickAsyncImageProvider
+{
+public:
+    static inline const QString kId = QStringLiteral("cached");
+
+    // Adds the provider to `engine`; every engine that shows network pictures needs it.
+    static void install(QQmlEngine &engine);
+
+    QQuickImageResponse *requestImageResponse(const QString &id,
+                                              const QSize &requestedSize) override;
+};
+
+// One request of the provider. It always finishes: with the picture, or with the error of the
+// download (which the HTTP client bounds in size and time) or of the decoding.
+class CachedImageResponse : public QQuickImageResponse
+{
+public:
+    QQuickTextureFactory *textureFactory() const override;
+    QString errorString() const override { return m_error; }
+
+    void succeed(const QString &url, QImage image);
+    void fail(const QString &url, const QString &error);
+
+private:
+    QImage m_image;
+    QString m_error;
+};

@@ -1,0 +1,38 @@
+#include "cached_images.h"
+
+#include "cached_image_provider.h"
+
+namespace {
+constexpr qsizetype kMaxFailures = 64;
+}
+
+QHash<QString, QString> &CachedImages::failures()
+{
+    static QHash<QString, QString> failures;
+    return failures;
+}
+
+QUrl CachedImages::source(const QString &url)
+{
+    if (url.isEmpty())
+        return {};
+    return QUrl(QStringLiteral("image://") + CachedImageProvider::kId + QLatin1Char('/') +
+                QString::fromLatin1(QUrl::toPercentEncoding(url)));
+}
+
+QString CachedImages::failureOf(const QString &url)
+{
+    return failures().value(url);
+}
+
+void CachedImages::recordFailure(const QString &url, const QString &error)
+{
+    if (failures().size() >= kMaxFailures && !failures().contains(url))
+        failures().clear();
+    failures().insert(url, error);
+}
+
+void CachedImages::forgetFailure(const QString &url)
+{
+    failures().remove(url);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+// What QML needs beside the image provider: the provider address of a network picture, and
+// why the last load of one failed (Qt Quick's Image keeps the reason to itself).
+class CachedImages : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE static QUrl source(const QString &url);
+    Q_INVOKABLE static QString failureOf(const QString &url);
+
+    // Written by the provider on the UI thread. Bounded: a screen that runs for months meets
+    // many broken addresses.
+    static void recordFailure(const QString &url, const QString &error);
+    static void forgetFailure(const QString &url);
+
+private:
+    static QHash<QString, QString> &failures();
+};

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include "app/services/service_app_context.h"
+#include "qml_view_test.h"
+#include "support/libs/images/image_cache_manager.h"
+#include "support/loopback_http_server.h"
+#include "support/test_images.h"
+#include "views/home/idle_controller.h"
+
+namespace {
+
+class WidgetIdleTest : public QmlViewTest
+{
+protected:
+    void SetUp() override
+    {
+        QmlViewTest::SetUp();
+        registerOrderServices();
+        registry->unregister<ImageCacheManager>();
+        registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images")] {
+            return std::make_shared<ImageCacheManager>(dir);
+        });
+        for (const char *path : {"/one.png", "/two.png", "/three.png"}) {
+            http.server().route(QString::fromLatin1(path), [] {
+                return QHttpServerResponse("image/png", TestImages::png(QSize(64, 36), Qt::blue));
+            });
+        }
+        http.server().route("/page.png", [] {
+            return QHttpServerResponse("image/png", QByteArray("<html>no picture</html>"));
+        });
+    }
+
+    void setGreetings(const QStringList &paths)
+    {
+        nlohmann::ordered_json urls = nlohmann::ordered_json::array();
+        for (const QString &path : paths)
+            urls.push_back(http.url(path).toStdString());
+        service<ServiceAppContext>().setContext(
+            AppContext::fromJson({{"orderOpened", false}, {"greetingPromoImages", urls}}));
+    }
+
+    LoopbackHttpServer http;
+};
+
+} // namespace
+
+TEST_F(WidgetIdleTest, PictureThatFailsToPreloadLeavesTheRotationForGood)
+{
+    setGreetings({"/one.png", "/missing.png", "/three.png"});
+    IdleController idle;
+    EXPECT_EQ(idle.images().size(), 3);
+    idle.preload();
+    ASSERT_TRUE(waitFor([&] { return idle.images().size() == 2; }));
+    const QString missing = http.url("/missing.png");
+    EXPECT_EQ(idle.images(), (QStringList{http.url("/one.png"), http.url("/three.png")}));
+    EXPECT_TRUE(logged(QStringLiteral("[IdleController.onPreloadFailed] Failed show ") + missing));
+    EXPECT_TRUE(service<ServiceAppContext>().isFailedImageUrl(missing));
+
+    // A later context that sends it again does not bring it back.
+    setGreetings({"/missing.png", "/two.png"});
+    EXPECT_EQ(idle.images(), QStringList{http.url("/two.png")});
+}
+
+TEST_F(WidgetIdleTest, PageThatCannotShowItsPictureDropsItAfterTheSignal)
+{
+    setGreetings({"/one.png", "/two.png"});
+    IdleController idle;
+    idle.onImageFailed(http.url("/two.png"), QStringLiteral("Не изображение"));
+    // The page's own signal is still being delivered: the list changes a moment later.
+    EXPECT_EQ(idle.images().size(), 2);
+    ASSERT_TRUE(waitFor([&] { return idle.images().size() == 1; }));
+    EXPECT_TRUE(logged(QStringLiteral("[IdleController.onImageFailed] errorWidget ") +
+                       http.url("/two.png")));
+    // Every picture gone: nothing left to turn.
+    idle.onImageFailed(http.url("/one.png"), QStringLiteral("Не изображение"));
+    ASSERT_TRUE(waitFor([&] { return idle.images().isEmpty(); }));
+    EXPECT_EQ(idle.currentIndex(), 0);
+}
+
+TEST_F(WidgetIdleTest, ViewShowsThePicturesAndDropsAnUnreadableOneFromTheIndicator)
+{
+    setGreetings({"/one.png", "/page.png", "/three.png"});
+    createView(R"(
+import QtQuick
+import GuestScreen
+
+WidgetIdle { width: 640; height: 360 }
+)");
+    auto *root = qobject_cast<QQuickItem *>(view.get());
+    ASSERT_TRUE(root);
+    // The page view lays its pages out in a shown window only.
+    QQuickWindow window;
+    window.resize(640, 360);
+    root->setParentItem(window.contentItem());
+    window.show();
+    const auto find = [&](const std::function<bool(QQuickItem *)> &match) -> QQuickItem * {
+        QList<QQuickItem *> pending{root};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (match(item))
+                return item;
+            pending += item->childItems();
+        }
+        return nullptr;
+    };
+    QQuickItem *indicator = find([](QQuickItem *item) {
+        return QByteArray(item->metaObject()->className()).startsWith("WidgetSliderIndicator");
+    });
+    ASSERT_TRUE(indicator);
+    EXPECT_EQ(indicator->property("count").toInt(), 3);
+    ASSERT_TRUE(waitFor([&] { return indicator->property("count").toInt() == 2; }));
+    EXPECT_TRUE(logged(QStringLiteral("Изображение отклонено url[") + http.url("/page.png")));
+    // The first page shows its picture once it is decoded.
+    ASSERT_TRUE(waitFor([&] {
+        return find([&](QQuickItem *item) {
+            return item->property("url").toString() == http.url("/one.png") &&
+                   item->property("ready").toBool();
+        });
+    }));
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "app/view_rules/carousel_auto_scroll.h"
+#include "support/test_registry.h"
+
+namespace {
+
+struct IndexCase
+{
+    qreal page;
+    int count;
+    int index;
+};
+
+class CarouselIndexTest : public ::testing::TestWithParam<IndexCase>
+{};
+
+// Plays the page view: performs the jumps and slides at once and reports each position.
+struct FakePageView
+{
+    explicit FakePageView(CarouselAutoScroll &scroll)
+    {
+        QObject::connect(&scroll, &CarouselAutoScroll::jumpTo, [this, &scroll](int page) {
+            moves.append(QStringLiteral("jump %1").arg(page));
+            scroll.onPageChanged(page);
+        });
+        QObject::connect(&scroll, &CarouselAutoScroll::slideTo, [this, &scroll](int page) {
+            moves.append(QStringLiteral("slide %1").arg(page));
+            // Halfway through the slide, then arrived.
+            scroll.onPageChanged(page - 0.5);
+            scroll.onPageChanged(page);
+        });
+    }
+    QStringList moves;
+};
+
+} // namespace
+
+TEST_P(CarouselIndexTest, PagePositionRoundsThenWrapsAround)
+{
+    EXPECT_EQ(CarouselAutoScroll::indexAt(GetParam().page, GetParam().count), GetParam().index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, CarouselIndexTest,
+                         ::testing::Values(IndexCase{0.0, 3, 0}, IndexCase{0.5, 3, 0},
+                                           IndexCase{0.51, 3, 1}, IndexCase{2.6, 3, 0},
+                                           IndexCase{4.0, 3, 1}, IndexCase{-0.6, 3, 2},
+                                           IndexCase{7.2, 1, 0}, IndexCase{3.0, 0, 0}));
+
+TEST(CarouselAutoScrollTest, ThreePicturesRunToPageFourThenJumpBackToOneAndGoOn)
+{
+    CarouselAutoScroll scroll;
+    scroll.setCount(3);
+    FakePageView view(scroll);
+    QList<int> shown;
+    QObject::connect(&scroll, &CarouselAutoScroll::currentIndexChanged,
+                     [&] { shown.append(scroll.currentIndex()); });
+    for (int i = 0; i < 6; ++i)
+        scroll.tick();
+    EXPECT_EQ(view.moves, (QStringList{"slide 1", "slide 2", "slide 3", "slide 4", "jump 1",
+                                       "slide 2", "slide 3"}));
+    // Pictures 2, 3, 1, 2, then the jump to page 1 shows picture 2 still.
+    EXPECT_EQ(shown, (QList<int>{1, 2, 0, 1, 2, 0}));
+}
+
+TEST(CarouselAutoScrollTest, OnePictureStillSlidesToTheSamePictureOnTheNextPage)
+{
+    CarouselAutoScroll scroll;
+    scroll.setCount(1);
+    FakePageView view(scroll);
+    for (int i = 0; i < 3; ++i)
+        scroll.tick();
+    EXPECT_EQ(view.moves, (QStringList{"slide 1", "slide 2", "jump 0", "slide 1"}));
+    EXPECT_EQ(scroll.currentIndex(), 0);
+}
+
+TEST(CarouselAutoScrollTest, NothingMovesWithoutPictures)
+{
+    CarouselAutoScroll scroll;
+    FakePageView view(scroll);
+    scroll.tick();
+    EXPECT_TRUE(view.moves.isEmpty());
+}
+
+TEST(CarouselAutoScrollTest, FewerPicturesKeepTheIndexWithinTheNewCount)
+{
+    CarouselAutoScroll scroll;
+    scroll.setCount(3);
+    scroll.onPageChanged(2);
+    EXPECT_EQ(scroll.currentIndex(), 2);
+    scroll.setCount(2);
+    EXPECT_EQ(scroll.currentIndex(), 0);
+}
+
+TEST(CarouselAutoScrollTest, TimerTurnsThePageEveryPeriod)
+{
+    using namespace std::chrono_literals;
+    EXPECT_EQ(CarouselAutoScroll().period(), 6000ms);
+    CarouselAutoScroll scroll(10ms);
+    scroll.setCount(2);
+    FakePageView view(scroll);
+    scroll.start();
+    ASSERT_TRUE(waitFor([&] { return view.moves.size() >= 4; }));
+    scroll.stop();
+    EXPECT_FALSE(scroll.isRunning());
+    EXPECT_EQ(view.moves.mid(0, 4), (QStringList{"slide 1", "slide 2", "slide 3", "jump 1"}));
+}

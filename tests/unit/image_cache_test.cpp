@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHttpServerResponder>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "support/libs/images/image_cache_manager.h"
+#include "support/libs/images/image_decode_error.h"
+#include "support/libs/images/image_disk_cache.h"
+#include "support/libs/rest/http_types.h"
+#include "support/loopback_http_server.h"
+#include "support/run_to_end.h"
+#include "support/test_images.h"
+#include "support/test_registry.h"
+
+namespace {
+
+// Plays a server that sends the headers of a picture and hangs up halfway through its body.
+class TornBodyServer
+{
+public:
+    explicit TornBodyServer(QByteArray body)
+        : m_body(std::move(body))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            QTcpSocket *socket = m_server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                              QByteArray::number(m_body.size()) + "\r\n\r\n" +
+                              m_body.left(m_body.size() / 2));
+                socket->flush();
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    QString url() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/torn.png").arg(m_server.serverPort());
+    }
+
+private:
+    QByteArray m_body;
+    QTcpServer m_server;
+};
+
+class ImageCacheTest : public RegistryTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistryTest::SetUp();
+        cacheDir = tempDir.filePath(QStringLiteral("images"));
+        http.server().route("/photo.png", [this] {
+            ++photoRequests;
+            return QHttpServerResponse("image/png", TestImages::png(QSize(40, 30), Qt::red));
+        });
+        http.server().route(
+            "/hang.png", [this](const QHttpServerRequest &, QHttpServerResponder &&r) {
+                hanging.push_back(std::make_shared<QHttpServerResponder>(std::move(r)));
+            });
+    }
+
+    std::unique_ptr<ImageCacheManager>
+    makeManager(ImageCacheManager::Limits limits = ImageCacheManager::Limits())
+    {
+        return std::make_unique<ImageCacheManager>(cacheDir, limits);
+    }
+
+    int errorLines() const
+    {
+        int count = 0;
+        for (const OutputEvent &event : service<LimitedConsoleOutput>().getCash())
+            count += event.origin.level == LogLevel::Error ? 1 : 0;
+        return count;
+    }
+
+    QStringList cachedFiles() const { return QDir(cacheDir).entryList(QDir::Files); }
+
+    LoopbackHttpServer http;
+    QString cacheDir;
+    int photoRequests = 0;
+    std::vector<std::shared_ptr<QHttpServerResponder>> hanging;
+};
+
+} // namespace
+
+TEST_F(ImageCacheTest, PictureLoadedOnceIsServedFromDiskAfterARestartAndOffline)
+{
+    const QString url = http.url("/photo.png");
+    {
+        auto manager = makeManager();
+        const CachedImageFile first = runToEnd(manager->getSingleFile(url));
+        EXPECT_FALSE(first.fromCache);
+        EXPECT_EQ(photoRequests, 1);
+        EXPECT_TRUE(logged(QStringLiteral("Request => [GET ") + url));
+        // The picture's bytes are no text: the log gets their size.
+        EXPECT_TRUE(logged(QStringLiteral("data[<двоичные данные: ")));
+    }
+    http.server().route("/photo.png", [] {
+        return QHttpServerResponse(QHttpServerResponse::StatusCode::ServiceUnavailable);
+    });
+    auto restarted = makeManager();
+    const CachedImageFile again = runToEnd(restarted->getSingleFile(url));
+    EXPECT_TRUE(again.fromCache);
+    EXPECT_EQ(photoRequests, 1);
+    const QImage image = runToEnd(restarted->loadImage(url));
+    EXPECT_EQ(image.size(), QSize(40, 30));
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST_F(ImageCacheTest, CallersAskingMeanwhileShareOneDownload)
+{
+    auto manager = makeManager();
+    const QString url = http.url("/photo.png");
+    auto first = manager->getSingleFile(url);
+    auto second = manager->getSingleFile(url);
+    EXPECT_EQ(runToEnd(std::move(first)).path, runToEnd(std::move(second)).path);
+    EXPECT_EQ(photoRequests, 1);
+}
+
+TEST_F(ImageCacheTest, PicturesDecodeNoLargerThanTheyAreShown)
+{
+    auto manager = makeManager();
+    http.server().route("/large.png", [] {
+        return QHttpServerResponse("image/png", TestImages::png(QSize(1600, 800), Qt::blue));
+    });
+    // Just covering 400 x 100: the height decides, the width is kept in proportion.
+    const QImage image = runToEnd(manager->loadImage(http.url("/large.png"), QSize(400, 100)));
+    EXPECT_EQ(image.size(), QSize(400, 200));
+}
+
+TEST_F(ImageCacheTest, DiskCacheEvictsTheLeastRecentlyUsedBeyondItsBytes)
+{
+    const QByteArray kilobyte(1000, 'x');
+    ImageDiskCache cache(cacheDir, 3000);
+    ASSERT_TRUE(cache.insert(QStringLiteral("a"), kilobyte));
+    ASSERT_TRUE(cache.insert(QStringLiteral("b"), kilobyte));
+    ASSERT_TRUE(cache.insert(QStringLiteral("c"), kilobyte));
+    ASSERT_TRUE(cache.find(QStringLiteral("a")));
+    ASSERT_TRUE(cache.insert(QStringLiteral("d"), kilobyte));
+
+    EXPECT_TRUE(cache.find(QStringLiteral("a")));
+    EXPECT_FALSE(cache.find(QStringLiteral("b")));
+    EXPECT_TRUE(cache.find(QStringLiteral("c")));
+    EXPECT_TRUE(cache.find(QStringLiteral("d")));
+    EXPECT_EQ(cache.totalBytes(), 3000);
+    EXPECT_EQ(cachedFiles().size(), 3);
+    // A file larger than the whole cache is not kept at all.
+    EXPECT_FALSE(cache.insert(QStringLiteral("e"), QByteArray(3001, 'x')));
+
+    // A restart finds what is on disk, within the bound it is given now.
+    ImageDiskCache smaller(cacheDir, 2000);
+    EXPECT_EQ(smaller.totalBytes(), 2000);
+    EXPECT_EQ(cachedFiles().size(), 2);
+}
+
+TEST_F(ImageCacheTest, LeftoversOfAnInterruptedWriteAreRemovedAtStart)
+{
+    QDir().mkpath(cacheDir);
+    QFile leftover(cacheDir + QStringLiteral("/0123.img.XyZ123"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("half a picture");
+    leftover.close();
+    ImageDiskCache cache(cacheDir, 3000);
+    EXPECT_EQ(cache.totalBytes(), 0);
+    EXPECT_TRUE(cachedFiles().isEmpty());
+}
+
+TEST_F(ImageCacheTest, DecoderRefusesAPictureTooLargeBeforeReadingItsPixels)
+{
+    const ImageDecoder decoder;
+    const QByteArray bomb = TestImages::pngClaiming(QSize(20000, 20000));
+    EXPECT_THROW(decoder.decode(bomb), ImageDecodeError);
+    // The limit counts 32-bit pixels: 500 x 500 fit in 1 MiB, 600 x 600 do not.
+    const ImageDecoder oneMegabyte(1);
+    EXPECT_EQ(oneMegabyte.decode(TestImages::png(QSize(500, 500), Qt::green)).size(),
+              QSize(500, 500));
+    EXPECT_THROW(oneMegabyte.decode(TestImages::png(QSize(600, 600), Qt::green)), ImageDecodeError);
+}
+
+struct BadInput
+{
+    const char *name;
+    const char *path;
+    bool httpFailure;
+};
+
+class ImageCacheBadInputTest : public ImageCacheTest, public ::testing::WithParamInterface<BadInput>
+{};
+
+TEST_P(ImageCacheBadInputTest, EndsInOneErrorLineAndNothingReachesTheCache)
+{
+    http.server().route("/big.png", [] {
+        return QHttpServerResponse("image/png", QByteArray(50 * 1024 * 1024, '\x89'));
+    });
+    http.server().route("/bomb.png", [] {
+        return QHttpServerResponse("image/png", TestImages::pngClaiming(QSize(20000, 20000)));
+    });
+    http.server().route("/page.png", [] {
+        return QHttpServerResponse("image/png", QByteArray("<html><body>Not found</body></html>"));
+    });
+    http.server().route("/loop.png", [this] {
+        QHttpServerResponse response(QHttpServerResponse::StatusCode::Found);
+        response.setHeader("Location", http.url("/loop.png").toUtf8());
+        return response;
+    });
+    TornBodyServer torn(TestImages::png(QSize(300, 300), Qt::red));
+    const QString url = QString::fromLatin1(GetParam().path) == QStringLiteral("torn")
+                            ? torn.url()
+                            : http.url(QString::fromLatin1(GetParam().path));
+
+    auto manager = makeManager();
+    const int errorsBefore = errorLines();
+    bool httpFailed = false, decodeFailed = false;
+    try {
+        runToEnd(manager->loadImage(url));
+    } catch (const HttpFailure &) {
+        httpFailed = true;
+    } catch (const ImageDecodeError &) {
+        decodeFailed = true;
+    }
+    EXPECT_EQ(httpFailed, GetParam().httpFailure);
+    EXPECT_EQ(decodeFailed, !GetParam().httpFailure);
+    EXPECT_EQ(errorLines() - errorsBefore, 1) << loggedMessages().join('\n').toStdString();
+    EXPECT_TRUE(cachedFiles().isEmpty());
+    EXPECT_EQ(manager->diskCache().totalBytes(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ImageCacheBadInputTest,
+                         ::testing::Values(BadInput{"FiftyMegabytes", "/big.png", true},
+                                           BadInput{"DecompressionBomb", "/bomb.png", false},
+                                           BadInput{"HtmlServedAsPng", "/page.png", false},
+                                           BadInput{"RedirectLoop", "/loop.png", true},
+                                           BadInput{"NotFound", "/missing.png", true},
+                                           BadInput{"TornDownload", "torn", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ImageCacheTest, DownloadThatOutlastsItsDeadlineIsGivenUp)
+{
+    ImageCacheManager::Limits limits;
+    limits.downloadDeadline = std::chrono::milliseconds(200);
+    auto manager = makeManager(limits);
+    try {
+        runToEnd(manager->getSingleFile(http.url("/hang.png")));
+        FAIL() << "a hanging download completed";
+    } catch (const HttpFailure &failure) {
+        EXPECT_EQ(failure.type(), HttpFailure::Type::Timeout);
+    }
+    EXPECT_TRUE(cachedFiles().isEmpty());
+}
