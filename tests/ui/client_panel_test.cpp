@@ -12,6 +12,9 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
 #include "qml_view_test.h"
+#include "support/libs/images/image_cache_manager.h"
+#include "support/loopback_http_server.h"
+#include "support/test_images.h"
 #include "views/home/anonym_panel_controller.h"
 #include "views/home/client_panel_controller.h"
 #include "views/home/profile_image_controller.h"
@@ -245,32 +248,31 @@ TEST_F(ClientPanelTest, AnonymousPanelWithOnlyQrDataTakesNoSpace)
 
 TEST_F(ClientPanelTest, PictureThatFailsToLoadLeavesThePlaceholder)
 {
-    const QString picture = tempDir.filePath(QStringLiteral("client.png"));
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    ASSERT_TRUE(image.save(picture));
+    registry->unregister<ImageCacheManager>();
+    registry->registerLazySingleton<ImageCacheManager>(
+        [dir = tempDir.filePath("images")] { return std::make_shared<ImageCacheManager>(dir); });
+    LoopbackHttpServer http;
+    http.server().route("/client.png", [] {
+        return QHttpServerResponse("image/png", TestImages::png(QSize(8, 8), Qt::blue));
+    });
 
-    store({{"client",
-            {{"name", "Анна"},
-             {"imageUrl", QUrl::fromLocalFile(picture).toString().toStdString()}}}});
+    store({{"client", {{"name", "Анна"}, {"imageUrl", http.url("/client.png").toStdString()}}}});
     show(QStringLiteral("WidgetProfileImage"));
     EXPECT_TRUE(waitFor([&] { return root()->property("pictureShown").toBool(); }));
 
-    const QString missing = tempDir.filePath(QStringLiteral("missing.png"));
-    store({{"client",
-            {{"name", "Анна"},
-             {"imageUrl", QUrl::fromLocalFile(missing).toString().toStdString()}}}});
-    QQuickItem *pictureItem = nullptr;
+    // Nothing is served there: the server answers 404.
+    store({{"client", {{"name", "Анна"}, {"imageUrl", http.url("/missing.png").toStdString()}}}});
+    QObject *cached = nullptr;
     for (QQuickItem *item : root()->childItems()) {
-        if (QByteArray(item->metaObject()->className()).startsWith("QQuickImage") &&
-            item->property("source").toUrl() == QUrl::fromLocalFile(missing))
-            pictureItem = item;
+        if (item->property("url").toString() == http.url("/missing.png"))
+            cached = item;
     }
-    ASSERT_TRUE(pictureItem);
-    EXPECT_TRUE(waitFor([&] { return pictureItem->property("status").toInt() == 3; }));
+    ASSERT_TRUE(cached);
+    EXPECT_TRUE(waitFor([&] { return cached->property("failed").toBool(); }));
     EXPECT_FALSE(root()->property("pictureShown").toBool());
-    // The image item reports what it could not open.
-    EXPECT_EQ(warnings.filter(QStringLiteral("missing.png")).size(), warnings.size());
+    // The image item reports why it could not load, and nothing else goes wrong.
+    EXPECT_EQ(warnings.filter(QStringLiteral("[404]")).size(), warnings.size())
+        << warnings.join(QLatin1Char('\n')).toStdString();
     warnings.clear();
 }
 
