@@ -423,6 +423,8 @@ TEST_F(ServiceLogSenderTest, InitPushesOnATimerReArmedAfterEveryPush)
     EXPECT_EQ(firstAccepted.filter("Ошибка при отправке логов").size(), 1);
     EXPECT_TRUE(loki.acceptedPushes()[1].values().isEmpty());
     EXPECT_TRUE(loki.acceptedPushes()[2].values().isEmpty());
+    // A sender that goes with a push in flight ends that push instead of leaving it waiting.
+    useSender(settings());
 }
 
 TEST_F(ServiceLogSenderTest, MissingAddressOrCredentialSwitchesShippingOffWithOneLine)

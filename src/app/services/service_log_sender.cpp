@@ -100,6 +100,13 @@ ServiceLogSender::ServiceLogSender(Settings settings, QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, [this] { launch(sendLogs()); });
 }
 
+ServiceLogSender::~ServiceLogSender()
+{
+    m_stopping = true;
+    if (m_push)
+        m_push->abort();
+}
+
 void ServiceLogSender::init()
 {
     if (isEnabled()) {
@@ -147,10 +154,11 @@ QCoro::Task<> ServiceLogSender::sendLogs()
     try {
         QPointer<QNetworkReply> reply(
             service<QNetworkAccessManager>().post(pushRequest(), pushBody(batch)));
+        m_push = reply;
         co_await reply.data();
         if (reply)
             reply->deleteLater();
-        if (!self || !reply)
+        if (!self || self->m_stopping || !reply)
             co_return;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid()) {

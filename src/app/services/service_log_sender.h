@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -13,6 +14,7 @@
 #include "support/libs/logger/log_event.h"
 
 class DeploymentSettings;
+class QNetworkReply;
 class QNetworkRequest;
 
 // Keeps every log event in a bounded buffer and pushes the buffer to the central log store
@@ -45,6 +47,8 @@ public:
     static Settings settingsFrom(const DeploymentSettings &deployment);
 
     explicit ServiceLogSender(Settings settings, QObject *parent = nullptr);
+    // A push still in flight is abandoned, so its coroutine ends instead of waiting forever.
+    ~ServiceLogSender() override;
 
     // Starts pushing, or says once that shipping is off. Called when the home screen is created.
     void init();
@@ -82,6 +86,8 @@ private:
     QString m_offReason;
     bool m_offReported = false;
     QTimer m_timer;
+    QPointer<QNetworkReply> m_push;
+    bool m_stopping = false;
     std::deque<Entry> m_buffer;
     quint64 m_nextId = 0;
 };
