@@ -61,7 +61,7 @@ QCoro::Task<> load(QPointer<CachedImageResponse> response, QString url, QSize bo
 
 void CachedImageProvider::install(QQmlEngine &engine)
 {
-    engine.addImageProvider(kId, new CachedImageProvider);
+    engine.addImageProvider(CachedImages::kProviderId, new CachedImageProvider);
 }
 
 QQuickImageResponse *CachedImageProvider::requestImageResponse(const QString &id,

@@ -15,8 +15,6 @@ class QQmlEngine;
 class CachedImageProvider : public QQuickAsyncImageProvider
 {
 public:
-    static inline const QString kId = QStringLiteral("cached");
-
     // Adds the provider to `engine`; every engine that shows network pictures needs it.
     static void install(QQmlEngine &engine);
 

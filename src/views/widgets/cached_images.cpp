@@ -1,7 +1,5 @@
 #include "cached_images.h"
 
-#include "cached_image_provider.h"
-
 namespace {
 constexpr qsizetype kMaxFailures = 64;
 }
@@ -16,7 +14,7 @@ QUrl CachedImages::source(const QString &url)
 {
     if (url.isEmpty())
         return {};
-    return QUrl(QStringLiteral("image://") + CachedImageProvider::kId + QLatin1Char('/') +
+    return QUrl(QStringLiteral("image://") + kProviderId + QLatin1Char('/') +
                 QString::fromLatin1(QUrl::toPercentEncoding(url)));
 }
 

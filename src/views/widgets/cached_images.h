@@ -15,6 +15,9 @@ class CachedImages : public QObject
     QML_SINGLETON
 
 public:
+    // The image provider's id in the engine: "image://cached/<url>".
+    static inline const QString kProviderId = QStringLiteral("cached");
+
     using QObject::QObject;
 
     Q_INVOKABLE static QUrl source(const QString &url);
