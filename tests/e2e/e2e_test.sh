@@ -20,7 +20,7 @@ fail() {
     exit 1
 }
 
-stack_init "${GS_E2E_DIR:-$here/build/e2e}" "${GS_E2E_BROKER_PORT:-56760}"
+stack_init "${GS_E2E_DIR:-$here/build/e2e}" "${GS_E2E_BROKER_PORT:-31760}"
 stack_start_broker
 stack_start_sim || fail "the simulator did not start"
 stack_write_settings '' '[diagnostics]' 'log_to_stderr=true' 'report_frames=true'
