@@ -105,3 +105,15 @@ TEST(CarouselAutoScrollTest, TimerTurnsThePageEveryPeriod)
     EXPECT_FALSE(scroll.isRunning());
     EXPECT_EQ(view.moves.mid(0, 4), (QStringList{"slide 1", "slide 2", "slide 3", "jump 1"}));
 }
+
+TEST(CarouselAutoScrollTest, BarStartingTenRoundsInJumpsToTheSamePageOfTheFirstRoundFirst)
+{
+    CarouselAutoScroll scroll;
+    scroll.setCount(4);
+    FakePageView view(scroll);
+    scroll.onPageChanged(40);
+    EXPECT_EQ(scroll.currentIndex(), 0);
+    scroll.tick();
+    EXPECT_EQ(view.moves, (QStringList{"jump 0", "slide 1"}));
+    EXPECT_EQ(scroll.currentIndex(), 1);
+}
