@@ -7,7 +7,12 @@ Item {
     id: root
 
     property string url
+    // A dish photo: served through the dish-image service, which takes its colour on the way.
+    property bool dish: false
     property alias fillMode: image.fillMode
+    property alias verticalAlignment: image.verticalAlignment
+    // Height over width of the picture as decoded; 0 until it has loaded.
+    readonly property real sourceRatio: image.implicitWidth > 0 ? image.implicitHeight / image.implicitWidth : 0
     readonly property bool ready: image.status === Image.Ready
     readonly property bool failed: image.status === Image.Error
 
@@ -22,7 +27,7 @@ Item {
         // Decoded no larger than it is shown.
         sourceSize.width: Math.ceil(root.width)
         sourceSize.height: Math.ceil(root.height)
-        source: CachedImages.source(root.url)
+        source: root.dish ? CachedImages.dishSource(root.url) : CachedImages.source(root.url)
         onStatusChanged: {
             if (status === Image.Error)
                 root.loadFailed(root.url, CachedImages.failureOf(root.url))

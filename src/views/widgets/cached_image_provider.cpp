@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QThreadPool>
 
+#include "app/services/service_dish_images.h"
 #include "cached_images.h"
 #include "support/libs/images/image_cache_manager.h"
 #include "support/libs/images/image_decode_error.h"
@@ -45,10 +46,11 @@ void decodeAway(QPointer<CachedImageResponse> response, QString url, QString pat
     });
 }
 
-QCoro::Task<> load(QPointer<CachedImageResponse> response, QString url, QSize bounds)
+QCoro::Task<> load(CachedImageProvider::Fetch fetch, QPointer<CachedImageResponse> response,
+                   QString url, QSize bounds)
 {
     try {
-        const CachedImageFile file = co_await service<ImageCacheManager>().getSingleFile(url);
+        const CachedImageFile file = co_await fetch(url);
         if (response)
             decodeAway(response, url, file.path, service<ImageCacheManager>().decoder(), bounds);
     } catch (const std::exception &e) {
@@ -59,9 +61,18 @@ QCoro::Task<> load(QPointer<CachedImageResponse> response, QString url, QSize bo
 
 } // namespace
 
+CachedImageProvider::CachedImageProvider(Fetch fetch)
+    : m_fetch(std::move(fetch))
+{}
+
 void CachedImageProvider::install(QQmlEngine &engine)
 {
-    engine.addImageProvider(CachedImages::kProviderId, new CachedImageProvider);
+    engine.addImageProvider(CachedImages::kProviderId, new CachedImageProvider([](QString url) {
+                                return service<ImageCacheManager>().getSingleFile(std::move(url));
+                            }));
+    engine.addImageProvider(CachedImages::kDishProviderId, new CachedImageProvider([](QString url) {
+                                return service<ServiceDishImages>().getImageFile(std::move(url));
+                            }));
 }
 
 QQuickImageResponse *CachedImageProvider::requestImageResponse(const QString &id,
@@ -73,9 +84,9 @@ QQuickImageResponse *CachedImageProvider::requestImageResponse(const QString &id
     const QString url = QUrl::fromPercentEncoding(id.toUtf8());
     QMetaObject::invokeMethod(
         qApp,
-        [response = QPointer<CachedImageResponse>(response), url, requestedSize] {
+        [fetch = m_fetch, response = QPointer<CachedImageResponse>(response), url, requestedSize] {
             if (response)
-                launch(load(response, url, requestedSize));
+                launch(load(fetch, response, url, requestedSize));
         },
         Qt::QueuedConnection);
     return response;

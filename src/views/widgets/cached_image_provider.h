@@ -1,11 +1,18 @@
 #pragma once
 
+#include <functional>
+
 #include <QImage>
 #include <QQuickAsyncImageProvider>
+#include <qcoro/qcorotask.h>
+
+#include "support/libs/images/cached_image_file.h"
 
 class QQmlEngine;
 
-// Serves "image://cached/<percent-encoded URL>" from the shared image cache. The cache and
+// Serves "image://cached/<percent-encoded URL>" from the shared image cache, and
+// "image://dish/<percent-encoded URL>" through the dish-image service, which fills the same
+// cache and takes the photo's colour for the card behind it on the way. The cache and
 // the network run on the UI thread like every service; only the decoding of a file already on
 // disk runs on a pool thread, so that a full-screen picture never stalls an animation.
 //
@@ -15,11 +22,19 @@ class QQmlEngine;
 class CachedImageProvider : public QQuickAsyncImageProvider
 {
 public:
-    // Adds the provider to `engine`; every engine that shows network pictures needs it.
+    // Where a picture's file comes from; throws what the download or the decoding threw.
+    using Fetch = std::function<QCoro::Task<CachedImageFile>(QString url)>;
+
+    explicit CachedImageProvider(Fetch fetch);
+
+    // Adds both providers to `engine`; every engine that shows network pictures needs them.
     static void install(QQmlEngine &engine);
 
     QQuickImageResponse *requestImageResponse(const QString &id,
                                               const QSize &requestedSize) override;
+
+private:
+    Fetch m_fetch;
 };
 
 // One request of the provider. It always finishes: with the picture, or with the error of the

@@ -2,7 +2,15 @@
 
 namespace {
 constexpr qsizetype kMaxFailures = 64;
+
+QUrl providerSource(const QString &provider, const QString &url)
+{
+    if (url.isEmpty())
+        return {};
+    return QUrl(QStringLiteral("image://") + provider + QLatin1Char('/') +
+                QString::fromLatin1(QUrl::toPercentEncoding(url)));
 }
+} // namespace
 
 QHash<QString, QString> &CachedImages::failures()
 {
@@ -12,10 +20,12 @@ QHash<QString, QString> &CachedImages::failures()
 
 QUrl CachedImages::source(const QString &url)
 {
-    if (url.isEmpty())
-        return {};
-    return QUrl(QStringLiteral("image://") + kProviderId + QLatin1Char('/') +
-                QString::fromLatin1(QUrl::toPercentEncoding(url)));
+    return providerSource(kProviderId, url);
+}
+
+QUrl CachedImages::dishSource(const QString &url)
+{
+    return providerSource(kDishProviderId, url);
 }
 
 QString CachedImages::failureOf(const QString &url)

@@ -17,10 +17,13 @@ class CachedImages : public QObject
 public:
     // The image provider's id in the engine: "image://cached/<url>".
     static inline const QString kProviderId = QStringLiteral("cached");
+    // The dish photos' provider: "image://dish/<url>".
+    static inline const QString kDishProviderId = QStringLiteral("dish");
 
     using QObject::QObject;
 
     Q_INVOKABLE static QUrl source(const QString &url);
+    Q_INVOKABLE static QUrl dishSource(const QString &url);
     Q_INVOKABLE static QString failureOf(const QString &url);
 
     // Written by the provider on the UI thread. Bounded: a screen that runs for months meets
