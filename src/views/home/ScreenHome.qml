@@ -2,8 +2,8 @@ import QtQuick
 import GuestScreen
 
 // The guest's one page: between orders the idle carousel alone; otherwise the order screen in
-// two columns (client panel on the left, the order on the right), the payment dialog over it
-// while the terminal takes the payment. The promotion bar takes its place once it exists.
+// two columns (client panel and promotion bar on the left, the order on the right), the
+// payment dialog over it while the terminal takes the payment.
 Item {
     id: root
 
@@ -55,6 +55,14 @@ Item {
                         width: parent.width
                         visible: !home.hasClient
                     }
+                }
+
+                WidgetPromoBar {
+                    anchors.top: clientArea.bottom
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: root.s.h(20)
+                    width: parent.width
+                    visible: home.showPromoBar
                 }
             }
 

@@ -21,6 +21,11 @@
 // The client and anonymous panels lie on a `plain1` card; in the classic and modern styles the
 // card's own colour would be their message colour, and in the modern style `basic3` is as dark
 // (light theme) or as light (dark theme) as the card, so their texts take `basic1` there.
+//
+// Promotion chips: the classic and modern label texts take the design's "banner label" colour
+// when it has one; the modern first label is drawn in `general`. The tone roles only serve the
+// classic card. Dish prices take other colours on a design with a dish picture behind them
+// (`...OnPhoto`).
 // clang-format off
 #define GS_DESIGN_ROLES(ROLE)                                                                      \
     ROLE(accent, none, color("general", "general", "general"))                                     \
@@ -86,6 +91,24 @@
     ROLE(fieldText, text("medium", "medium", "medium"), color("plain2", "basic1", "basic3"))       \
     ROLE(fieldHint, text("medium", "medium", "medium"), color("dark1", "dark1", "basic2"))         \
     ROLE(shimmer, none, color("basic2", "basic2", "basic2"))                                       \
+    ROLE(promoName, text("basic", "title", "basic"),                                               \
+         color(themed("plain1", "basic3"), themed("basic3", "basic2"), "secondary"))               \
+    ROLE(promoCard, none, color("plain1", "plain1", "plain1"))                                     \
+    ROLE(promoChip, text("small", "small", "small2"), color("basic1", "basic2", "secondary"))      \
+    ROLE(promoChipFirst, none, color("general", "general", "general"))                             \
+    ROLE(promoChipOther, none, color("basic3", "basic3", "secondary"))                             \
+    ROLE(promoToneBase, none, color("basic1", themed("basic1", "plain1"), "basic1"))               \
+    ROLE(promoToneGradient, none, color("basic1", themed("basic1", "basic3"), "basic1"))           \
+    ROLE(promoFrame, none, color("secondary", "secondary", "basic2"))                              \
+    ROLE(dishCard, none, color("plain1", "plain1", "plain1"))                                      \
+    ROLE(dishName, text("small", "small", "small"),                                                \
+         color("basic3", "basic2", themed("basic1", "basic3")))                                    \
+    ROLE(dishSize, text("small", "small", "small"), color("dark1", "dark1", "basic2"))             \
+    ROLE(dishPrice, text("small", "small", "small"),                                               \
+         color("general", "general", themed("secondary", "basic3")))                               \
+    ROLE(dishCurrency, none, color("dark1", "dark1", "basic2"))                                    \
+    ROLE(dishPriceOnPhoto, none, color("basic3", "general", themed("secondary", "basic3")))        \
+    ROLE(dishCurrencyOnPhoto, none, color("basic3", "dark1", "basic2"))                            \
     ROLE(sliderBackground, none,                                                                   \
          color(themed("basic3", "basic1"), "basic3", themed("plain1", "basic1")))                  \
     ROLE(sliderCounter, text(themed("small", "small2"), "small", "small2"),                        \

@@ -1,0 +1,139 @@
+import QtQuick
+import GuestScreen
+
+// The carousel under the client panel: pages of up to four recommended dishes, then one page
+// per promotion, turning by themselves while it is on screen and has more than one page.
+// Each page is a square standing at the bottom centre of the bar, the page indicator over it.
+Item {
+    id: root
+
+    readonly property displayScale s: ServiceDisplayScale.scale
+    readonly property bool wide: ServiceDisplayScale.isWideScreen
+    readonly property real inset: ServiceOrvelDesign.isModern ? 20 : 0
+    readonly property real indicatorBottom: s.h(ServiceOrvelDesign.isClassic ? 10 : 20)
+    // The designed square, never larger than the bar.
+    readonly property real side: Math.max(0, Math.min(wide ? s.f(500) : s.w(344),
+                                                      width - 2 * inset, height - 2 * inset))
+    readonly property real radius: ServiceOrvelDesign.isModern
+        ? 0 : s.f(ServiceOrvelDesign.tokens.configNumber("roundedCard", 16))
+    readonly property int count: bar.count
+
+    PromoBarController {
+        id: bar
+
+        shown: root.visible && root.count > 0
+        onJumpTo: page => {
+            slide.stop()
+            if (pages.count > page)
+                pages.positionViewAtIndex(page, ListView.Beginning)
+        }
+        onSlideTo: page => {
+            slide.to = page * pages.width
+            slide.restart()
+        }
+    }
+
+    FontSizeGroup {
+        id: dishNames
+
+        minimum: 10
+        maximum: 40
+    }
+
+    Item {
+        id: square
+
+        visible: bar.count > 0
+        x: (root.width - width) / 2
+        y: root.height - root.inset - height
+        width: root.side
+        height: root.side
+
+        ListView {
+            id: pages
+
+            objectName: "promoPages"
+            anchors.fill: parent
+            clip: true
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: bar.count > 1
+            // The neighbours load before they slide in.
+            cacheBuffer: Math.max(0, width)
+            model: width > 0 ? bar.pages : null
+            onContentXChanged: {
+                if (width > 0)
+                    bar.onPageChanged(contentX / width)
+            }
+            // Laid out anew at the start page whenever its size or its pages' number changes.
+            onWidthChanged: if (count > bar.initialPage) positionViewAtIndex(bar.initialPage, ListView.Beginning)
+            onCountChanged: if (count > bar.initialPage) positionViewAtIndex(bar.initialPage, ListView.Beginning)
+
+            delegate: Loader {
+                id: page
+
+                required property int index
+                required property bool isPromotion
+                required property string name
+                required property var tags
+                required property string imageUrl
+                required property var dishes
+
+                width: pages.width
+                height: pages.height
+                sourceComponent: isPromotion ? promotionPage : dishesPage
+
+                Component {
+                    id: promotionPage
+
+                    WidgetPromo {
+                        name: page.name
+                        tags: page.tags
+                        imageUrl: page.imageUrl
+                        isSinglePromotion: bar.promotionCount === 1
+                        onImageFailed: (url, error) => bar.onImageFailed(url, error)
+                    }
+                }
+
+                Component {
+                    id: dishesPage
+
+                    Item {
+                        WidgetRecommendationGrid {
+                            width: parent.width
+                            height: parent.height - root.indicatorBottom - 20 - root.s.h(20)
+                            dishes: page.dishes
+                            group: dishNames
+                        }
+                    }
+                }
+            }
+
+            NumberAnimation {
+                id: slide
+
+                target: pages
+                property: "contentX"
+                duration: bar.slideDuration
+                easing.type: Easing.InOutQuad
+            }
+        }
+
+        WidgetRoundedCorners {
+            anchors.fill: parent
+            radius: root.radius
+            color: ServiceOrvelDesign.roles.homeSidePanel.color
+        }
+
+        WidgetSliderIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: root.indicatorBottom
+            count: bar.count
+            current: bar.currentIndex
+        }
+    }
+
+    Component.onCompleted: bar.preload()
+}

@@ -1,0 +1,144 @@
+#include "promo_bar_controller.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include "app/libs/orvel_core/models/orvel_events.h"
+#include "app/libs/orvel_core/services/service_orvel_design.h"
+#include "app/models/events/event_app_context_changed.h"
+#include "app/services/service_app_context.h"
+#include "app/view_rules/home_screen_decision.h"
+#include "support/libs/images/image_cache_manager.h"
+#include "support/libs/logger/logger_extension.h"
+#include "support/registry/registry.h"
+#include "support/utils/launch.h"
+
+namespace {
+
+QCoro::Task<> preloadCover(QPointer<PromoBarController> bar, QString url)
+{
+    try {
+        co_await service<ImageCacheManager>().getSingleFile(url);
+    } catch (const std::exception &error) {
+        if (bar)
+            bar->onPreloadFailed(url, error);
+    }
+}
+
+// A dish photo that does not load is reported by its card, which shows the placeholder.
+QCoro::Task<> preloadDish(QString url)
+{
+    try {
+        co_await service<ImageCacheManager>().getSingleFile(url);
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+PromoBarController::PromoBarController(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_autoScroll, &CarouselAutoScroll::currentIndexChanged, this,
+            &PromoBarController::currentIndexChanged);
+    connect(&m_autoScroll, &CarouselAutoScroll::jumpTo, this, &PromoBarController::jumpTo);
+    connect(&m_autoScroll, &CarouselAutoScroll::slideTo, this, &PromoBarController::slideTo);
+    ToolsEventBus &bus = service<ToolsEventBus>();
+    m_contextChanges = EventBusSubscription(
+        bus.subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) {
+            rebuild();
+            preload();
+        }));
+    m_designUpdates = EventBusSubscription(
+        bus.subscribe<EventDesignUpdate>([this](const EventDesignUpdate &) { rebuild(); }));
+    rebuild();
+}
+
+void PromoBarController::setShown(bool shown)
+{
+    if (m_shown == shown)
+        return;
+    m_shown = shown;
+    updateTurning();
+    Q_EMIT shownChanged();
+}
+
+void PromoBarController::rebuild()
+{
+    const HomeScreenDecision decision = HomeScreenDecision::decide(service<ServiceAppContext>());
+    const bool upperCase = service<ServiceOrvelDesign>().isDefaultUpperCase();
+    const int promotionsBefore = m_promotionCount;
+    const bool recounted = m_pages.setPages(
+        PromoBarPage::build(decision.promotions, decision.recommendations), upperCase);
+    m_promotionCount = int(decision.promotions.size());
+    m_coverUrls.clear();
+    for (const Promotion &promotion : decision.promotions) {
+        if (!promotion.imageUrl().isEmpty())
+            m_coverUrls.append(promotion.imageUrl());
+    }
+    m_dishUrls.clear();
+    for (const Recommendation &recommendation : decision.recommendations) {
+        if (!recommendation.imageUrl().isEmpty())
+            m_dishUrls.append(recommendation.imageUrl());
+    }
+    m_autoScroll.setCount(count());
+    if (recounted || promotionsBefore != m_promotionCount)
+        Q_EMIT countChanged();
+    if (recounted && count() > 1)
+        Q_EMIT jumpTo(initialPage() + qMin(currentIndex(), count() - 1));
+    updateTurning();
+}
+
+void PromoBarController::updateTurning()
+{
+    // Nothing moves while nothing can change: one page, or a bar off screen.
+    if (m_shown && count() > 1)
+        m_autoScroll.start();
+    else
+        m_autoScroll.stop();
+}
+
+void PromoBarController::preload()
+{
+    for (const QString &url : std::as_const(m_coverUrls)) {
+        if (!m_preloaded.contains(url)) {
+            m_preloaded.insert(url);
+            launch(preloadCover(this, url));
+        }
+    }
+    for (const QString &url : std::as_const(m_dishUrls)) {
+        if (!m_preloaded.contains(url)) {
+            m_preloaded.insert(url);
+            launch(preloadDish(url));
+        }
+    }
+}
+
+bool PromoBarController::dropPromotionImage(const QString &url)
+{
+    ServiceAppContext &store = service<ServiceAppContext>();
+    if (store.isFailedImageUrl(url))
+        return false;
+    store.addFailedImageUrl(url);
+    return true;
+}
+
+void PromoBarController::onPreloadFailed(const QString &url, const std::exception &error)
+{
+    if (service<ServiceAppContext>().isFailedImageUrl(url))
+        return;
+    logE(QStringLiteral("Failed show ") + url, error);
+    if (dropPromotionImage(url))
+        service<ToolsEventBus>().post(EventAppContextChanged());
+}
+
+void PromoBarController::onImageFailed(const QString &url, const QString &error)
+{
+    // The preload may have reported it already.
+    if (service<ServiceAppContext>().isFailedImageUrl(url))
+        return;
+    logE(QStringLiteral("errorWidget ") + url, error);
+    dropPromotionImage(url);
+    // Not while the failing card's own signal is being delivered.
+    QTimer::singleShot(0, this, [] { service<ToolsEventBus>().post(EventAppContextChanged()); });
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/view_rules/carousel_auto_scroll.h"
+#include "promo_pages_model.h"
+#include "support/tools/tools_event_bus.h"
+
+// The promotion bar of the stored order: its pages (dish groups first, then each promotion)
+// turning by themselves while the bar is shown and has more than one page. A promotion whose
+// picture fails to load leaves the bar for the rest of the process.
+class PromoBarController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(PromoPagesModel *pages READ pages CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int promotionCount READ promotionCount NOTIFY countChanged)
+    // Where the view starts: the same page ten rounds in, so it can also be swiped backwards.
+    Q_PROPERTY(int initialPage READ initialPage NOTIFY countChanged)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(int slideDuration READ slideDuration CONSTANT)
+    // The view is on screen: only then does the bar turn.
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
+
+public:
+    explicit PromoBarController(QObject *parent = nullptr);
+
+    PromoPagesModel *pages() { return &m_pages; }
+    int count() const { return m_pages.pageCount(); }
+    int promotionCount() const { return m_promotionCount; }
+    int initialPage() const { return count() > 1 ? 10 * count() : 0; }
+    int currentIndex() const { return m_autoScroll.currentIndex(); }
+    int slideDuration() const { return int(CarouselAutoScroll::kSlideDuration.count()); }
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
+    CarouselAutoScroll &autoScroll() { return m_autoScroll; }
+
+    // The page view's position, in pages.
+    Q_INVOKABLE void onPageChanged(qreal page) { m_autoScroll.onPageChanged(page); }
+    // Loads every cover and dish photo into the image cache ahead of its page.
+    Q_INVOKABLE void preload();
+    // A promotion card could not show its picture.
+    Q_INVOKABLE void onImageFailed(const QString &url, const QString &error);
+    // The preload of a promotion's picture failed.
+    void onPreloadFailed(const QString &url, const std::exception &error);
+
+Q_SIGNALS:
+    void countChanged();
+    void currentIndexChanged();
+    void shownChanged();
+    void jumpTo(int page);
+    void slideTo(int page);
+
+private:
+    void rebuild();
+    void updateTurning();
+    // Puts `url` on the failed list once and has the screen rebuilt without its promotion.
+    bool dropPromotionImage(const QString &url);
+
+    PromoPagesModel m_pages;
+    CarouselAutoScroll m_autoScroll;
+    int m_promotionCount = 0;
+    bool m_shown = false;
+    QStringList m_coverUrls;
+    QStringList m_dishUrls;
+    // Asked of the cache once each; a later context with the same pictures costs nothing.
+    QSet<QString> m_preloaded;
+    EventBusSubscription m_contextChanges;
+    EventBusSubscription m_designUpdates;
+};

@@ -1,0 +1,51 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import GuestScreen
+
+// A carousel page of dishes: one alone and centred; two to four in pairs, the first pair on
+// the bottom row, a single row in the upper half.
+Item {
+    id: root
+
+    // RecommendationCard values.
+    property var dishes: []
+    property FontSizeGroup group
+
+    readonly property displayScale s: ServiceDisplayScale.scale
+    readonly property real gap: s.w(10)
+    readonly property real cellWidth: (width - gap) / 2
+    readonly property real cellHeight: (height - s.h(10)) / 2
+    // The grid card's proportions within the largest cell.
+    readonly property real cardWidth: Math.min(cellWidth, cellHeight * 176 / 225)
+    readonly property int rows: Math.ceil(dishes.length / 2)
+
+    WidgetRecommendation {
+        visible: root.dishes.length === 1
+        anchors.centerIn: parent
+        width: Math.min(root.width, root.height * 427 / 548)
+        height: implicitHeight
+        isSingle: true
+        group: root.group
+        card: root.dishes.length === 1 ? root.dishes[0] : null
+    }
+
+    Repeater {
+        model: root.dishes.length > 1 ? root.dishes : []
+
+        WidgetRecommendation {
+            required property var modelData
+            required property int index
+            readonly property int row: Math.floor(index / 2)
+            // Rows from the bottom up; one row stands where the upper of two would.
+            readonly property int rowFromTop: root.rows === 1 ? 0 : root.rows - 1 - row
+
+            x: (index % 2) * (root.cardWidth + root.gap)
+            y: rowFromTop * (root.cellHeight + root.s.h(10)) + (root.cellHeight - height)
+            width: root.cardWidth
+            height: implicitHeight
+            group: root.group
+            card: modelData
+        }
+    }
+}

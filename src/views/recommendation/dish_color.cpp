@@ -1,0 +1,36 @@
+#include "dish_color.h"
+
+#include "app/libs/orvel_core/services/service_orvel_design.h"
+#include "app/models/events/event_dish_image_loaded.h"
+#include "app/services/service_dish_images.h"
+#include "support/registry/registry.h"
+
+DishColor::DishColor(QObject *parent)
+    : QObject(parent)
+{
+    m_dishImages = EventBusSubscription(service<ToolsEventBus>().subscribe<EventDishImageLoaded>(
+        [this](const EventDishImageLoaded &event) {
+            if (event.url == m_url)
+                refresh();
+        }));
+    connect(&service<ServiceOrvelDesign>(), &ServiceOrvelDesign::designChanged, this,
+            &DishColor::refresh);
+}
+
+void DishColor::setUrl(const QString &url)
+{
+    if (m_url == url)
+        return;
+    m_url = url;
+    refresh();
+    Q_EMIT urlChanged();
+}
+
+void DishColor::refresh()
+{
+    const std::optional<QColor> color = service<ServiceDishImages>().getColor(m_url);
+    if (color == m_color)
+        return;
+    m_color = color;
+    Q_EMIT colorChanged();
+}

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include "app/services/service_app_context.h"
+#include "app/services/service_dish_images.h"
+#include "qml_view_test.h"
+#include "support/libs/images/image_cache_manager.h"
+#include "support/loopback_http_server.h"
+#include "support/test_images.h"
+#include "views/promo/promo_bar_controller.h"
+#include "views/promo/promo_name_text.h"
+#include "views/recommendation/dish_color.h"
+#include "views/recommendation/recommendation_card.h"
+
+Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QColor kLeft(10, 20, 30);
+const QColor kRight(200, 150, 100);
+
+// The promotion bar, its dish cards and promotion names over the stored context, with the
+// pictures served on loopback ("/html.png" is a web page, "/missing.png" answers 404).
+class PromoBarTest : public QmlViewTest
+{
+protected:
+    void SetUp() override
+    {
+        QmlViewTest::SetUp();
+        registerOrderServices();
+        registry->unregister<ImageCacheManager>();
+        registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images")] {
+            return std::make_shared<ImageCacheManager>(dir);
+        });
+        registry->registerLazySingleton<ServiceDishImages>(
+            [] { return std::make_shared<ServiceDishImages>(); });
+        for (const char *path : {"/promo1.png", "/promo2.png"}) {
+            http.server().route(QString::fromLatin1(path), [] {
+                return QHttpServerResponse("image/png", TestImages::png(QSize(60, 60), Qt::red));
+            });
+        }
+        http.server().route("/dish.png", [] {
+            return QHttpServerResponse("image/png", TestImages::photoWithCorners(kLeft, kRight));
+        });
+        http.server().route("/html.png", [] {
+            return QHttpServerResponse("image/png", QByteArray("<html>no picture</html>"));
+        });
+    }
+
+    static Json promotion(const QString &name, const QString &imageUrl)
+    {
+        return {{"name", name.toStdString()},
+                {"tags", Json::array({"Хит"})},
+                {"imageUrl", imageUrl.toStdString()}};
+    }
+    static Json dish(int n, const QString &imageUrl = {})
+    {
+        return {{"name", QStringLiteral("Блюдо %1").arg(n).toStdString()},
+                {"imageUrl", imageUrl.toStdString()},
+                {"price", "1250"},
+                {"weight", "300"}};
+    }
+    static void store(const Json &promotions, const Json &recommendations)
+    {
+        service<ServiceAppContext>().setContext(AppContext::fromJson(
+            {{"orderOpened", true},
+             {"order",
+              {{"loyalty", {{"promotions", promotions}, {"recommendations", recommendations}}}}}}));
+    }
+
+    LoopbackHttpServer http;
+};
+
+} // namespace
+
+TEST_F(PromoBarTest, PagesFollowTheContextAndTurnOnlyWhileShownWithMoreThanOnePage)
+{
+    Json dishes = Json::array();
+    for (int i = 1; i <= 5; ++i)
+        dishes.push_back(dish(i));
+    store(Json::array({promotion("А", ""), promotion("Б", "")}), dishes);
+    PromoBarController bar;
+    EXPECT_EQ(bar.count(), 4);
+    EXPECT_EQ(bar.promotionCount(), 2);
+    EXPECT_EQ(bar.initialPage(), 40);
+    // Endless rows: page r mod 4; the fifth dish alone, then the promotions.
+    PromoPagesModel &pages = *bar.pages();
+    EXPECT_EQ(pages.data(pages.index(5), PromoPagesModel::DishesRole).toList().size(), 1);
+    EXPECT_EQ(pages.data(pages.index(42), PromoPagesModel::NameRole).toString(), "А");
+    EXPECT_FALSE(bar.autoScroll().isRunning());
+    bar.setShown(true);
+    EXPECT_TRUE(bar.autoScroll().isRunning());
+
+    // One page: nothing to turn to, and the timer stops.
+    store(Json::array({promotion("А", "")}), Json::array());
+    EXPECT_EQ(bar.count(), 1);
+    EXPECT_EQ(pages.rowCount(), 1);
+    EXPECT_FALSE(bar.autoScroll().isRunning());
+    bar.setShown(false);
+}
+
+TEST_F(PromoBarTest, ChangedPagesOfTheSameNumberAreUpdatedInPlace)
+{
+    store(Json::array({promotion("А", ""), promotion("Б", "")}), Json::array());
+    PromoBarController bar;
+    QSignalSpy resets(bar.pages(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(bar.pages(), &QAbstractItemModel::dataChanged);
+    store(Json::array({promotion("А", ""), promotion("В", "")}), Json::array());
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(changes.size(), 1);
+    // The same pages again change nothing.
+    store(Json::array({promotion("А", ""), promotion("В", "")}), Json::array());
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(bar.pages()->data(bar.pages()->index(1), PromoPagesModel::NameRole).toString(), "В");
+}
+
+TEST_F(PromoBarTest, PromotionWhosePictureFailsLeavesTheBarForGoodWithOneLogLine)
+{
+    const QString missing = http.url("/missing.png");
+    store(Json::array({promotion("А", http.url("/promo1.png")), promotion("Б", missing)}),
+          Json::array());
+    PromoBarController bar;
+    bar.preload();
+    ASSERT_TRUE(waitFor([&] { return bar.count() == 1; }));
+    EXPECT_TRUE(
+        logged(QStringLiteral("[PromoBarController.onPreloadFailed] Failed show ") + missing));
+    // The card failing as well does not log it again.
+    bar.onImageFailed(missing, QStringLiteral("404"));
+    EXPECT_FALSE(logged(QStringLiteral("errorWidget ") + missing));
+
+    // A later context that sends it again does not bring it back.
+    store(Json::array({promotion("Б", missing), promotion("В", http.url("/promo2.png"))}),
+          Json::array());
+    EXPECT_EQ(bar.count(), 1);
+    EXPECT_EQ(bar.pages()->data(bar.pages()->index(0), PromoPagesModel::NameRole).toString(), "В");
+}
+
+TEST_F(PromoBarTest, CardThatCannotShowItsPictureDropsItsPromotionAfterTheSignal)
+{
+    const QString page = http.url("/html.png");
+    store(Json::array({promotion("А", ""), promotion("Б", page)}), Json::array());
+    PromoBarController bar;
+    bar.onImageFailed(page, QStringLiteral("Не изображение"));
+    EXPECT_EQ(bar.count(), 2);
+    ASSERT_TRUE(waitFor([&] { return bar.count() == 1; }));
+    EXPECT_TRUE(logged(QStringLiteral("[PromoBarController.onImageFailed] errorWidget ") + page));
+}
+
+TEST_F(PromoBarTest, DishCardTextsHoldTheirUnitsAndPricesTogether)
+{
+    struct Case
+    {
+        const char *weight;
+        const char *weightType;
+        const char *size;
+    };
+    for (const Case &c :
+         {Case{"0", "", ""}, Case{"0.25", "кг", "0.25\u00A0кг"}, Case{"300", "", "300"}}) {
+        const Recommendation recommendation =
+            Recommendation::fromJson({{"name", "Сет 2 500 ₽"},
+                                      {"price", "1250"},
+                                      {"weight", c.weight},
+                                      {"weightType", c.weightType}});
+        const RecommendationCard card = RecommendationCard::from(recommendation, false);
+        EXPECT_EQ(card.sizeText, QString::fromUtf8(c.size)) << c.weight;
+        EXPECT_EQ(card.priceText, QStringLiteral("1 250"));
+        EXPECT_EQ(card.currencyText, QStringLiteral("\u00A0₽"));
+        EXPECT_EQ(card.name, QStringLiteral("Сет 2\u00A0500\u00A0₽"));
+    }
+    const RecommendationCard upper =
+        RecommendationCard::from(Recommendation::fromJson({{"name", "Морс"}}), true);
+    EXPECT_EQ(upper.name, QStringLiteral("МОРС"));
+}
+
+TEST_F(PromoBarTest, CardColourFollowsTheDishBackgroundMode)
+{
+    const QString url = http.url("/dish.png");
+    struct Case
+    {
+        const char *mode;
+        bool loads;
+        std::optional<QColor> color;
+    };
+    for (const Case &c :
+         {Case{"color_left", true, kLeft}, Case{"color_right", true, kRight},
+          Case{"#123456", false, QColor(0x12, 0x34, 0x56)},
+          Case{"not a colour", false, std::nullopt}, Case{"default", true, std::nullopt}}) {
+        setBuildDesign(QByteArray(R"({"background_dish": ")") + c.mode + "\"}");
+        service<ServiceDishImages>().clearCache();
+        DishColor color;
+        color.setUrl(url);
+        if (c.loads) {
+            // Unknown until the photo is served; then the card learns it by itself.
+            EXPECT_FALSE(color.known()) << c.mode;
+            bool done = false;
+            auto load = [](bool &done, QString url) -> QCoro::Task<> {
+                co_await service<ServiceDishImages>().getImageFile(url);
+                done = true;
+            }(done, url);
+            ASSERT_TRUE(waitFor([&] { return done; })) << c.mode;
+        }
+        EXPECT_EQ(color.known(), c.color.has_value()) << c.mode;
+        if (c.color)
+            EXPECT_EQ(color.color().rgb(), c.color->rgb()) << c.mode;
+    }
+}
+
+TEST_F(PromoBarTest, NameMarkupIsPaintedAsTextWithHighlightsAndShrinksToFit)
+{
+    createView(R"(
+import QtQuick
+import GuestScreen
+
+WidgetPromoName { width: 300; height: 120 }
+)");
+    auto *name = qobject_cast<PromoNameText *>(view.get());
+    ASSERT_TRUE(name);
+    const qreal full = name->font().pixelSize();
+    name->setProperty("promotionName", QStringLiteral("Скидка @GENERAL@на пиццу@GENERAL@"));
+    EXPECT_EQ(name->highlightCount(), 1);
+    EXPECT_EQ(name->fittedSize(), full);
+
+    // Tags the markup does not know are text; HTML is text as well.
+    name->setProperty("promotionName",
+                      QStringLiteral("<img src=\"http://x/y.png\"> @PINK@а@PINK@"));
+    EXPECT_EQ(name->highlightCount(), 0);
+    EXPECT_GE(name->lineCount(), 1);
+
+    // A name far too long: drawn at half the size, cut to its lines.
+    name->setProperty("promotionName", QString(10000, QLatin1Char('W')));
+    EXPECT_EQ(name->fittedSize(), std::floor(full / 2));
+    EXPECT_LE(name->lineCount(), 3);
+}
