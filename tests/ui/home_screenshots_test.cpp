@@ -15,6 +15,7 @@
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
+#include "app/services/service_dish_images.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
@@ -105,6 +106,108 @@ Json idleContext(const QStringList &urls)
     return {{"orderOpened", false}, {"greetingPromoImages", images}};
 }
 
+// Promotion and dish pictures for the left column's carousel, served by `pictures`:
+// "/promo<n>.png", "/dish<n>.png" and "/page.png", a web page where a picture should be.
+void servePromoPictures(LoopbackHttpServer &pictures)
+{
+    const QByteArray tall = TestImages::greeting(QSize(600, 800), QColor(0x8e, 0x3b, 0x46));
+    const QByteArray wide = TestImages::greeting(QSize(800, 400), QColor(0x2f, 0x6f, 0x8f));
+    pictures.server().route("/promo1.png",
+                            [tall] { return QHttpServerResponse("image/png", tall); });
+    pictures.server().route("/promo2.png",
+                            [wide] { return QHttpServerResponse("image/png", wide); });
+    const QColor dishTones[] = {QColor(0xf2, 0xc1, 0x4e), QColor(0x7a, 0xb8, 0x6a),
+                                QColor(0xe0, 0x7a, 0x5f), QColor(0x81, 0x6c, 0xb2)};
+    for (int n = 1; n <= 4; ++n) {
+        const QByteArray photo = TestImages::greeting(QSize(400, 300), dishTones[n - 1]);
+        pictures.server().route(QStringLiteral("/dish%1.png").arg(n),
+                                [photo] { return QHttpServerResponse("image/png", photo); });
+    }
+    pictures.server().route("/page.png", [] {
+        return QHttpServerResponse("image/png", QByteArray("<html>no picture</html>"));
+    });
+}
+
+// The left column with promotions, recommendations or both, for a client and an anonymous
+// guest, including outside input that must not break it.
+std::vector<Shot> promoShots(const LoopbackHttpServer &pictures)
+{
+    const auto url = [&](const char *path) {
+        return pictures.url(QString::fromLatin1(path)).toStdString();
+    };
+    const auto promotion = [](const char *name, Json tags, std::string imageUrl) {
+        return Json{{"name", name}, {"tags", tags}, {"imageUrl", imageUrl}};
+    };
+    const auto dish = [](const char *name, std::string imageUrl, const char *price,
+                         const char *weight, const char *weightType) {
+        return Json{{"name", name},   {"tags", Json::array()}, {"imageUrl", imageUrl},
+                    {"price", price}, {"weight", weight},      {"weightType", weightType}};
+    };
+    const Json menu = Json::array(
+        {dish("Пирожок с капустой", url("/dish1.png"), "120", "90", "г"),
+         dish("Медовик классический с грецким орехом", url("/dish2.png"), "340", "150", "г"),
+         dish("Иван-чай с чабрецом", url("/dish3.png"), "1250", "0.4", "л"),
+         dish("Сет «Ужин» 2 500 ₽", url("/dish4.png"), "2500", "0", ""),
+         dish("Морс", "", "180", "300", "мл")});
+    const Json promotions = Json::array(
+        {promotion("!code!БОРЩ10!code! Скидка 10% на @GENERAL@борщ@GENERAL@\\nпо промокоду",
+                   Json::array({"Промокод", "Обед"}), url("/promo1.png")),
+         promotion("Второй капучино в подарок/nпо будням до 12:00", Json::array({"Завтраки"}),
+                   url("/promo2.png"))});
+    Json many = Json::array();
+    for (int i = 1; i <= 10; ++i) {
+        const std::string name =
+            "Акция " + std::to_string(i) + ": @SECONDARY@комбо@SECONDARY@ и десерт в подарок";
+        many.push_back(
+            promotion(name.c_str(), Json::array({"Хит"}), i % 2 ? url("/promo1.png") : ""));
+    }
+    std::string longName = "@ERROR@Незакрытая !code!метка <b>и</b> <img src=x> ";
+    while (longName.size() < 10000)
+        longName += "очень длинное описание акции ";
+    const Json badPromotions = Json::array(
+        {promotion("Сломанная картинка", Json::array({"Хит"}), url("/page.png")),
+         promotion(longName.c_str(), Json::array({"Очень длинная метка акции без конца"}), "")});
+    const Json badDishes =
+        Json::array({dish("Картинка-страница", url("/page.png"), "100", "1", "шт"),
+                     dish("Нет картинки", url("/missing.png"), "200", "0", ""),
+                     dish("Блюдо", url("/dish1.png"), "300", "0", "")});
+
+    const Json anna = {{"name", "Анна"}, {"surname", "Петрова"}};
+    const auto withCarousel = [](Json loyaltyJson, Json promos, Json recs) {
+        loyaltyJson["promotions"] = promos;
+        loyaltyJson["recommendations"] = recs;
+        return loyaltyJson;
+    };
+    Json clientLoyalty = loyalty(true, 45);
+    clientLoyalty["clientPointsTotal"] = 12500;
+    clientLoyalty["clientGreetingMessage"] = "С возвращением!";
+    Json anonymousLoyalty = loyalty(true, 45);
+    anonymousLoyalty["anonymousGreetingText"] = "Добрый день!";
+    anonymousLoyalty["anonymousLoyaltyText"] = "Дарим 500 баллов за регистрацию";
+    anonymousLoyalty["anonymousQrData"] = "https://join.example.test/loyalty?r=125";
+    const auto order = [&](Json loyaltyJson, bool client) {
+        return orderContext(dishes(3), loyaltyJson, "OrderScreen", "New", client ? anna : Json());
+    };
+    return {
+        {"promo_client_both", order(withCarousel(clientLoyalty, promotions, menu), true)},
+        {"promo_client_recommendations",
+         order(withCarousel(clientLoyalty, Json::array(), menu), true)},
+        {"promo_client_one_dish",
+         order(withCarousel(loyalty(true, 45), Json::array(), Json::array({menu[1]})), true)},
+        {"promo_client_ten_promotions",
+         order(withCarousel(loyalty(true, 45), many, Json::array()), true)},
+        {"promo_anonymous_promotions",
+         order(withCarousel(anonymousLoyalty, promotions, Json::array()), false)},
+        {"promo_anonymous_one_promotion",
+         order(withCarousel(anonymousLoyalty, Json::array({promotions[0]}), Json::array()), false)},
+        {"promo_anonymous_bad_input",
+         order(withCarousel(anonymousLoyalty, badPromotions, badDishes), false)},
+        {"promo_anonymous_long_name",
+         order(withCarousel(anonymousLoyalty, Json::array({badPromotions[1]}), Json::array()),
+               false)},
+    };
+}
+
 // The greeting pictures are served by `greetings` at "/greeting<n>.png".
 std::vector<Shot> shots(const LoopbackHttpServer &greetings)
 {
@@ -126,7 +229,7 @@ std::vector<Shot> shots(const LoopbackHttpServer &greetings)
     anonymousLoyalty["anonymousGreetingText"] = "Добрый день!";
     anonymousLoyalty["anonymousLoyaltyText"] = "Дарим 500 баллов за регистрацию";
     anonymousLoyalty["anonymousQrData"] = "https://join.example.test/loyalty?r=125";
-    return {
+    std::vector<Shot> all{
         {"no_context", Json()},
         {"order_3", orderContext(dishes(3), loyalty(true, 45))},
         {"order_30", orderContext(dishes(30), loyalty(true, 1250))},
@@ -141,6 +244,9 @@ std::vector<Shot> shots(const LoopbackHttpServer &greetings)
         {"idle_1", idleContext({greeting(1)})},
         {"idle_3", idleContext({greeting(2), greeting(3), greeting(1)})},
     };
+    for (Shot &shot : promoShots(greetings))
+        all.push_back(std::move(shot));
+    return all;
 }
 
 // Renders the home screen offscreen in every state, style, colour theme and screen size, and
@@ -181,6 +287,9 @@ protected:
                 return QHttpServerResponse("image/png", picture);
             });
         }
+        servePromoPictures(greetings);
+        registry->registerLazySingleton<ServiceDishImages>(
+            [] { return std::make_shared<ServiceDishImages>(); });
         bool done = false;
         auto task = startUp(done);
         ASSERT_TRUE(waitFor([&] { return done; }));
