@@ -207,8 +207,9 @@ TEST_F(PromoBarTest, CardColourFollowsTheDishBackgroundMode)
             ASSERT_TRUE(waitFor([&] { return done; })) << c.mode;
         }
         EXPECT_EQ(color.known(), c.color.has_value()) << c.mode;
-        if (c.color)
+        if (c.color) {
             EXPECT_EQ(color.color().rgb(), c.color->rgb()) << c.mode;
+        }
     }
 }
 
@@ -218,7 +219,7 @@ TEST_F(PromoBarTest, NameMarkupIsPaintedAsTextWithHighlightsAndShrinksToFit)
 import QtQuick
 import GuestScreen
 
-WidgetPromoName { width: 300; height: 120 }
+WidgetPromoName { width: 800; height: 300 }
 )");
     auto *name = qobject_cast<PromoNameText *>(view.get());
     ASSERT_TRUE(name);
