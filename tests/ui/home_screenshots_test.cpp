@@ -107,7 +107,7 @@ Json idleContext(const QStringList &urls)
 }
 
 // Promotion and dish pictures for the left column's carousel, served by `pictures`:
-// "/promo<n>.png", "/dish<n>.png" and "/page.png", a web page where a picture should be.
+// "/promo<n>.png" and "/dish<n>.png".
 void servePromoPictures(LoopbackHttpServer &pictures)
 {
     const QByteArray tall = TestImages::greeting(QSize(600, 800), QColor(0x8e, 0x3b, 0x46));
@@ -123,9 +123,6 @@ void servePromoPictures(LoopbackHttpServer &pictures)
         pictures.server().route(QStringLiteral("/dish%1.png").arg(n),
                                 [photo] { return QHttpServerResponse("image/png", photo); });
     }
-    pictures.server().route("/page.png", [] {
-        return QHttpServerResponse("image/png", QByteArray("<html>no picture</html>"));
-    });
 }
 
 // The left column with promotions, recommendations or both, for a client and an anonymous
@@ -164,13 +161,11 @@ std::vector<Shot> promoShots(const LoopbackHttpServer &pictures)
     std::string longName = "@ERROR@Незакрытая !code!метка <b>и</b> <img src=x> ";
     while (longName.size() < 10000)
         longName += "очень длинное описание акции ";
+    // Pictures that fail are the promotion bar test's: Qt Quick warns of each one.
     const Json badPromotions = Json::array(
-        {promotion("Сломанная картинка", Json::array({"Хит"}), url("/page.png")),
-         promotion(longName.c_str(), Json::array({"Очень длинная метка акции без конца"}), "")});
-    const Json badDishes =
-        Json::array({dish("Картинка-страница", url("/page.png"), "100", "1", "шт"),
-                     dish("Нет картинки", url("/missing.png"), "200", "0", ""),
-                     dish("Блюдо", url("/dish1.png"), "300", "0", "")});
+        {promotion(longName.c_str(), Json::array({"Очень длинная метка акции без конца"}), "")});
+    const Json badDishes = Json::array({dish("Без картинки", "", "100", "1", "шт"),
+                                        dish("Блюдо", url("/dish1.png"), "300", "0", "")});
 
     const Json anna = {{"name", "Анна"}, {"surname", "Петрова"}};
     const auto withCarousel = [](Json loyaltyJson, Json promos, Json recs) {
@@ -407,7 +402,8 @@ TEST_F(HomeScreenshotsTest, EveryStateRendersCleanlyInEveryStyleThemeAndSize)
                     ASSERT_FALSE(image.isNull()) << name.toStdString();
                     EXPECT_TRUE(image.save(out.filePath(name + QStringLiteral(".png"))));
                     EXPECT_EQ(overflowingTexts(root), QStringList()) << name.toStdString();
-                    EXPECT_EQ(warnings, QStringList()) << name.toStdString();
+                    EXPECT_TRUE(warnings.isEmpty())
+                        << name.toStdString() << ": " << warnings.join('\n').toStdString();
                     warnings.clear();
                     created.reset();
                 }

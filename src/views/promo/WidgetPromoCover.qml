@@ -18,10 +18,8 @@ Item {
         anchors.fill: parent
         visible: root.url !== ""
         url: root.url
-        // Wider than the card: the whole width shows and the top stays empty; taller: the top
-        // is cut.
-        fillMode: cover.sourceRatio > 0 && cover.sourceRatio < root.height / Math.max(1, root.width)
-                  ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+        // Covers the card standing on its bottom edge: a tall picture loses its top.
+        fillMode: Image.PreserveAspectCrop
         verticalAlignment: Image.AlignBottom
         onLoadFailed: (failedUrl, error) => root.loadFailed(failedUrl, error)
     }

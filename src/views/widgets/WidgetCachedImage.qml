@@ -11,8 +11,6 @@ Item {
     property bool dish: false
     property alias fillMode: image.fillMode
     property alias verticalAlignment: image.verticalAlignment
-    // Height over width of the picture as decoded; 0 until it has loaded.
-    readonly property real sourceRatio: image.implicitWidth > 0 ? image.implicitHeight / image.implicitWidth : 0
     readonly property bool ready: image.status === Image.Ready
     readonly property bool failed: image.status === Image.Error
 
