@@ -198,7 +198,7 @@ std::vector<Shot> promoShots(const LoopbackHttpServer &pictures)
         {"promo_anonymous_bad_input",
          order(withCarousel(anonymousLoyalty, badPromotions, badDishes), false)},
         {"promo_anonymous_long_name",
-         order(withCarousel(anonymousLoyalty, Json::array({badPromotions[1]}), Json::array()),
+         order(withCarousel(anonymousLoyalty, Json::array({badPromotions[0]}), Json::array()),
                false)},
     };
 }
