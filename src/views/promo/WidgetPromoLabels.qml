@@ -87,7 +87,6 @@ Item {
                     x: 10
                     y: 6
                     width: label.width - 20
-                    height: label.height - 6
                     textFormat: Text.PlainText
                     text: ServiceOrvelDesign.isDefaultUpperCase ? label.modelData.toUpperCase()
                                                                 : label.modelData
