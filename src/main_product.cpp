@@ -11,6 +11,7 @@
 #include "configs/config_product.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
+#include "support/utils/stop_signals.h"
 #include "views/app_window.h"
 
 Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
@@ -90,8 +91,16 @@ int main(int argc, char *argv[])
     }
     if (selfTest)
         g_chainedHandler = qInstallMessageHandler(countWarnings);
+    // A service manager or an installer stops the screen by a signal; it stops as when its
+    // window is closed.
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, [](const QString &name) {
+        logI(QStringLiteral("App: остановка по сигналу[%1]").arg(name));
+        QCoreApplication::quit();
+    });
     auto task = run(std::move(args), *engine, selfTest);
     const int code = app.exec();
+    logI(QStringLiteral("App: остановка кодВыхода[%1]").arg(code));
     // The views go first, then the services, while the application and the logger's statics
     // still exist: left to the exit handlers, the registry would dispose its services (which log
     // as they go) after those statics were gone.
