@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QThread>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -33,6 +34,22 @@ void countWarnings(QtMsgType type, const QMessageLogContext &context, const QStr
         g_chainedHandler(type, context, message);
 }
 
+#ifdef GS_TEST_HOOKS
+// Test builds only: GUEST_SCREEN_TEST_HANG_AFTER_MS blocks the UI thread for good that long
+// after the window is up, so a test can watch the watchdog notice.
+void hangIfAsked()
+{
+    const int after = qEnvironmentVariableIntValue("GUEST_SCREEN_TEST_HANG_AFTER_MS");
+    if (after <= 0)
+        return;
+    QTimer::singleShot(after, qApp, [] {
+        logI(QStringLiteral("App: тестовое зависание потока интерфейса"));
+        for (;;)
+            QThread::sleep(1);
+    });
+}
+#endif
+
 QCoro::Task<> run(QStringList args, QQmlApplicationEngine &engine, bool selfTest)
 {
     try {
@@ -43,6 +60,9 @@ QCoro::Task<> run(QStringList args, QQmlApplicationEngine &engine, bool selfTest
         QCoreApplication::exit(1);
         co_return;
     }
+#ifdef GS_TEST_HOOKS
+    hangIfAsked();
+#endif
     if (!selfTest)
         co_return;
     auto *window = engine.rootObjects().isEmpty()

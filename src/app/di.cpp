@@ -24,6 +24,7 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminal_connection.h"
 #include "app/services/service_terminals.h"
+#include "app/services/service_watchdog.h"
 #include "app/tools/tools_mapper.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
@@ -31,6 +32,7 @@
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/logger/stderr_output.h"
 #include "support/registry/registry.h"
+#include "support/wrappers/systemd_notifier.h"
 
 namespace {
 
@@ -109,6 +111,8 @@ void setupDI()
         [] { return std::make_shared<ServiceDishImages>(); });
     r.registerLazySingleton<ServiceDisplayScale>(
         [] { return std::make_shared<ServiceDisplayScale>(); });
+    r.registerLazySingleton<ServiceWatchdog>(
+        [] { return std::make_shared<ServiceWatchdog>(SystemdNotifier::watchdogPeriod()); });
     r.registerLazySingleton<ToolsMapperDecimal>(
         [] { return std::make_shared<ToolsMapperDecimal>(); });
     r.registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });
