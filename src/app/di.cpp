@@ -15,6 +15,7 @@
 #include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
+#include "app/services/service_crash_loop.h"
 #include "app/services/service_device.h"
 #include "app/services/service_dish_images.h"
 #include "app/services/service_display_scale.h"
@@ -111,6 +112,7 @@ void setupDI()
         [] { return std::make_shared<ServiceDishImages>(); });
     r.registerLazySingleton<ServiceDisplayScale>(
         [] { return std::make_shared<ServiceDisplayScale>(); });
+    r.registerLazySingleton<ServiceCrashLoop>([] { return std::make_shared<ServiceCrashLoop>(); });
     r.registerLazySingleton<ServiceWatchdog>(
         [] { return std::make_shared<ServiceWatchdog>(SystemdNotifier::watchdogPeriod()); });
     r.registerLazySingleton<ToolsMapperDecimal>(

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/error_hooks.h"
+#include "app/services/service_crash_loop.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_terminals.h"
 #include "app/services/service_watchdog.h"
@@ -75,6 +76,9 @@ void AppWindow::watchFrames(QQuickWindow *window)
                      &ServiceWatchdog::onFirstFramePresented,
                      Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, watchdog, &ServiceWatchdog::onStopping);
+    ServiceCrashLoop *crashLoop = &service<ServiceCrashLoop>();
+    QObject::connect(window, &QQuickWindow::frameSwapped, crashLoop,
+                     &ServiceCrashLoop::onFramePresented, Qt::QueuedConnection);
 }
 
 void AppWindow::initDisplayScale(QQuickWindow *window)
