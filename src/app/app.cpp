@@ -11,6 +11,7 @@
 #include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
+#include "app/services/service_crash_loop.h"
 #include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
@@ -42,6 +43,8 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     service<ToolsDevice>().lockScreenLandscape();
     service<ToolsDevice>().setStatusBarDark();
     AppSupport::init();
+    // Before anything that might fail at start: a crash there counts too.
+    service<ServiceCrashLoop>().init();
     co_await service<Translate>().init();
     co_await service<ServiceOrvelBuildConfig>().init();
     co_await service<ServiceAssets>().init();
@@ -51,6 +54,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     service<ServicePayloads>().init();
     service<ServiceTerminals>().init();
     service<ServiceAppContext>();
+    service<ServiceCrashLoop>().restoreLastGoodContext();
     service<ServiceConnectionHealth>().init();
     // The debug switch joins here.
 }

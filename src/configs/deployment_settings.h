@@ -40,8 +40,26 @@ public:
     static constexpr Key logToStderr{"diagnostics/log_to_stderr", "GUEST_SCREEN_LOG_TO_STDERR"};
     static constexpr Key reportFrames{"diagnostics/report_frames", "GUEST_SCREEN_REPORT_FRAMES"};
 
-    // The file named by GUEST_SCREEN_SETTINGS, else "guest-screen.ini" next to the executable,
-    // else the same name in the application's config location; then environment overrides.
+    static constexpr auto kFileName = "guest-screen.ini";
+
+    // The directories a settings file may be in, in the order they are looked at.
+    struct Locations
+    {
+        // The file GUEST_SCREEN_SETTINGS names, taken even when it does not exist.
+        QString namedFile;
+        QString executableDir;
+        // The user's: the application's config location.
+        QString userConfigDir;
+        // The installation's (/etc/guest-screen from the Debian package); none on Windows,
+        // where the file stands next to the executable.
+        QString systemDir;
+    };
+    static Locations standardLocations();
+    // The named file, else the first "guest-screen.ini" that exists in the directories above;
+    // empty when there is none.
+    static QString findFile(const Locations &locations);
+
+    // The file findFile() picks among the standard locations, then environment overrides.
     static DeploymentSettings load();
     // Reads one INI file (may be absent) and applies the environment overrides.
     static DeploymentSettings fromFile(const QString &path);

@@ -93,6 +93,13 @@ ApplicationWindow {
         }
     }
 
+    WidgetSafeModeBanner {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        z: 950
+    }
+
     ProgressOverlay {
         anchors.fill: parent
         z: 1000

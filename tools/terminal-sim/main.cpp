@@ -75,6 +75,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption brokerPort(QStringLiteral("broker-port"),
                                         QStringLiteral("AMQP port of the broker."),
                                         QStringLiteral("port"), QStringLiteral("5672"));
+    const QCommandLineOption screenBrokerPort(
+        QStringLiteral("screen-broker-port"),
+        QStringLiteral("AMQP port handed to the screen on connect (default: --broker-port); "
+                       "another port plays a broker the screen cannot reach."),
+        QStringLiteral("port"));
     const QCommandLineOption brokerUser(QStringLiteral("broker-user"),
                                         QStringLiteral("Broker user."), QStringLiteral("user"),
                                         QStringLiteral("guest-screen"));
@@ -112,8 +117,9 @@ int main(int argc, char *argv[])
         QStringLiteral("out-dir"),
         QStringLiteral("Directory for what the simulator receives (loki-received.log)."),
         QStringLiteral("dir"), QStringLiteral("."));
-    parser.addOptions({httpPort, brokerPort, brokerUser, brokerVhost, scenario, code, payloadOut,
-                       tokenSeconds, subscribeDelay, sessionTimeout, logPort, logUser, outDir});
+    parser.addOptions({httpPort, brokerPort, screenBrokerPort, brokerUser, brokerVhost, scenario,
+                       code, payloadOut, tokenSeconds, subscribeDelay, sessionTimeout, logPort,
+                       logUser, outDir});
     parser.process(app);
 
     const QString authPassword = qEnvironmentVariable("GS_SIM_AUTH_PASSWORD");
@@ -148,7 +154,8 @@ int main(int argc, char *argv[])
     SimHttpServer server(
         {config.authRealm(), pairingCode, payload,
          RabbitMQConfig(broker.user, broker.password, broker.vhost, broker.host,
-                        QString::number(broker.port)),
+                        parser.isSet(screenBrokerPort) ? parser.value(screenBrokerPort)
+                                                       : QString::number(broker.port)),
          TerminalConfigData(parser.value(sessionTimeout).toLongLong(), std::nullopt)},
         {tokens, faults, tasks, link, printLine});
     const quint16 port =
