@@ -19,6 +19,7 @@
 #include "configs/config.h"
 #include "support/app/app_support.h"
 #include "support/libs/error_reporting/error_reporter.h"
+#include "support/libs/figma/tools_figma.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
 #include "support/tools/navigator_key.h"
@@ -48,6 +49,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     co_await service<Translate>().init();
     co_await service<ServiceOrvelBuildConfig>().init();
     co_await service<ServiceAssets>().init();
+    initFigma();
     co_await service<ServiceAuth>().init();
     service<ServiceDevice>().init();
     co_await service<ServiceDevice>().getDeviceName();
@@ -92,6 +94,23 @@ void App::checkFallbackSettingsPin()
     else
         logE(QStringLiteral("Резервный пинкод настроек не задан: настройка [%1] отсутствует")
                  .arg(key));
+}
+
+void App::initFigma()
+{
+    const DeploymentSettings &deployment = service<Config>().deployment();
+    QStringList missing;
+    for (const DeploymentSettings::Key &key :
+         {DeploymentSettings::designMockToken, DeploymentSettings::designMockApiUrl}) {
+        if (!deployment.has(key))
+            missing.append(QString::fromLatin1(key.ini));
+    }
+    // A staff tool: an installation without it runs as usual.
+    if (!missing.isEmpty())
+        logI(QStringLiteral("Макет Figma недоступен: нет настроек [%1]")
+                 .arg(missing.join(QStringLiteral(", "))));
+    service<ToolsFigma>().init(deployment.value(DeploymentSettings::designMockToken),
+                               QUrl(deployment.value(DeploymentSettings::designMockApiUrl)));
 }
 
 NavigatorKey &App::navigatorKey()

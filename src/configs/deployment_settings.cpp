@@ -22,6 +22,7 @@ constexpr DeploymentSettings::Key kAllKeys[] = {
     DeploymentSettings::configBackendSecret,
     DeploymentSettings::configBackendDevBaseUrl,
     DeploymentSettings::designMockToken,
+    DeploymentSettings::designMockApiUrl,
     DeploymentSettings::logToStderr,
     DeploymentSettings::reportFrames,
 };

@@ -35,6 +35,9 @@ public:
     static constexpr Key configBackendDevBaseUrl{"config_backend/dev_base_url",
                                                  "GUEST_SCREEN_CONFIG_BACKEND_DEV_BASE_URL"};
     static constexpr Key designMockToken{"design_mock/token", "GUEST_SCREEN_DESIGN_MOCK_TOKEN"};
+    // Scheme and host of the design tool's REST API the mock-up frames are fetched from.
+    static constexpr Key designMockApiUrl{"design_mock/api_url",
+                                          "GUEST_SCREEN_DESIGN_MOCK_API_URL"};
     // Operator switches ("true" turns them on): every log line also to standard error, and a
     // log line each time a frame showing a new context has been presented.
     static constexpr Key logToStderr{"diagnostics/log_to_stderr", "GUEST_SCREEN_LOG_TO_STDERR"};

@@ -5,6 +5,7 @@
 //   GS_SIM_AUTH_PASSWORD    the password the auth backend accepts
 //   GS_SIM_BROKER_PASSWORD  the broker user's password (also handed to the screen)
 //   GS_SIM_LOG_PASSWORD     the password of the log store's user (no log store without it)
+//   GS_SIM_FIGMA_TOKEN      the token the design-mock images endpoint accepts (none without it)
 #include <cstdio>
 #include <memory>
 
@@ -19,6 +20,7 @@
 
 #include "configs/config_product.h"
 #include "sim_faults.h"
+#include "sim_figma_server.h"
 #include "sim_http_server.h"
 #include "sim_image_server.h"
 #include "sim_log_receiver.h"
@@ -187,6 +189,19 @@ int main(int argc, char *argv[])
     if (!images.listen()) {
         printLine(QStringLiteral("cannot serve pictures on 127.0.0.1"));
         return 1;
+    }
+
+    std::unique_ptr<SimFigmaServer> figma;
+    const QString figmaToken = qEnvironmentVariable("GS_SIM_FIGMA_TOKEN");
+    if (figmaToken.isEmpty()) {
+        printLine(QStringLiteral("GS_SIM_FIGMA_TOKEN is not set: no design-mock images endpoint"));
+    } else {
+        figma = std::make_unique<SimFigmaServer>(figmaToken);
+        if (!figma->listen()) {
+            printLine(QStringLiteral("cannot serve the design mock-up on 127.0.0.1"));
+            return 1;
+        }
+        std::printf("figma: %s\n", qPrintable(figma->baseUrl()));
     }
 
     const QByteArray payloadJson = QByteArray::fromStdString(payload.payload().toJson().dump());
