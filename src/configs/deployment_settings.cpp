@@ -24,6 +24,7 @@ constexpr DeploymentSettings::Key kAllKeys[] = {
     DeploymentSettings::designMockToken,
     DeploymentSettings::logToStderr,
     DeploymentSettings::reportFrames,
+    DeploymentSettings::renderer,
 };
 constexpr auto kFileName = "guest-screen.ini";
 
