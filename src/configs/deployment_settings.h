@@ -42,6 +42,9 @@ public:
     // log line each time a frame showing a new context has been presented.
     static constexpr Key logToStderr{"diagnostics/log_to_stderr", "GUEST_SCREEN_LOG_TO_STDERR"};
     static constexpr Key reportFrames{"diagnostics/report_frames", "GUEST_SCREEN_REPORT_FRAMES"};
+    // The Qt Quick renderer: "software" or "rhi" (the GPU one); absent means the measured
+    // default. QT_QUICK_BACKEND in the environment still wins.
+    static constexpr Key renderer{"display/renderer", "GUEST_SCREEN_RENDERER"};
 
     static constexpr auto kFileName = "guest-screen.ini";
 

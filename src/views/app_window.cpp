@@ -13,6 +13,7 @@
 #include "configs/config.h"
 #include "support/registry/registry.h"
 #include "views/frame_presentation_report.h"
+#include "views/renderer_choice.h"
 #include "views/widgets/cached_image_provider.h"
 #include "views/widgets/view_alert_presenter.h"
 
@@ -30,6 +31,7 @@ void AppWindow::instanceApp(QQmlApplicationEngine &engine)
     registerAlertPresenter();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     CachedImageProvider::install(engine);
+    RendererChoice::apply(service<Config>().deployment());
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/GuestScreen/Main.qml")));
     auto *window = engine.rootObjects().isEmpty()
                        ? nullptr

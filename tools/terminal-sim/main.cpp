@@ -185,7 +185,7 @@ int main(int argc, char *argv[])
                     qPrintable(logFile));
     }
 
-    SimImageServer images;
+    SimImageServer images(&faults);
     if (!images.listen()) {
         printLine(QStringLiteral("cannot serve pictures on 127.0.0.1"));
         return 1;

@@ -79,11 +79,13 @@ Item {
         id: list
 
         // Moves from where the list stands to its end, with the model's changes laid out first
-        // so the end is known.
+        // so the end is known. Already there, nothing moves, so nothing is drawn again.
         function scrollToEnd() {
             forceLayout()
             const from = contentY
             positionViewAtEnd()
+            if (contentY === from)
+                return
             scroll.to = contentY
             contentY = from
             scroll.from = from
