@@ -33,6 +33,17 @@ const Subdued kSubdued[] = {
      "no points earned: the tile recedes"},
 };
 
+// Texts cut with an ellipsis by design, whatever room is left.
+struct Elided
+{
+    const char *objectName;
+    const char *reason;
+};
+
+const Elided kElided[] = {
+    {"clientName", "the guest's name keeps to one line and ends in an ellipsis when too long"},
+};
+
 } // namespace
 
 ScreenReview::ScreenReview(QString directory)
@@ -52,6 +63,8 @@ QStringList ScreenReview::look(QQuickItem *root, const QImage &shot, const QStri
     for (const Subdued &subdued : kSubdued)
         checker.allowSubdued(QString::fromLatin1(subdued.objectName),
                              (roles.*subdued.role)().color);
+    for (const Elided &elided : kElided)
+        checker.allowElided(QString::fromLatin1(elided.objectName));
     const QString sheet =
         QStringLiteral("%1_%2x%3").arg(style).arg(size.width()).arg(size.height());
     m_sheets[sheet].add(theme + QStringLiteral(" · ") + state, shot);

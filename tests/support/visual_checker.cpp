@@ -153,6 +153,11 @@ void VisualChecker::allowSubdued(const QString &objectName, const QColor &colour
     m_subdued[objectName].append(colour.rgb());
 }
 
+void VisualChecker::allowElided(const QString &objectName)
+{
+    m_elided.append(objectName);
+}
+
 bool VisualChecker::isSubdued(const Text &text) const
 {
     const auto found = m_subdued.constFind(text.item->objectName());
@@ -231,7 +236,7 @@ QList<VisualChecker::Text> VisualChecker::shownTexts(QQuickItem *root, QStringLi
             const QRectF box = item->mapRectToScene(paintedBox(item));
             const QRectF visible = box.intersected(clip).intersected(windowRect);
             const QString name = nameOf(item, root);
-            if (item->property("truncated").toBool())
+            if (item->property("truncated").toBool() && !m_elided.contains(item->objectName()))
                 faults << QStringLiteral("%1 is elided").arg(name);
             else if (item->property("contentWidth").toReal() > item->width() + kTolerance ||
                      item->property("contentHeight").toReal() > item->height() + kTolerance)

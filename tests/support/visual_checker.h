@@ -23,6 +23,8 @@ public:
     // Texts named `objectName` drawn in `colour` are subdued on purpose (a zero value, an
     // inactive tile) and held to the lower contrast.
     void allowSubdued(const QString &objectName, const QColor &colour);
+    // Texts named `objectName` are cut with an ellipsis by design (one line for a long name).
+    void allowElided(const QString &objectName);
 
     // The faults of the tree under `root`, whose window drew `picture`; each names the item by
     // its objectName or its path of types and ids, prefixed by `where`.
@@ -42,4 +44,5 @@ private:
     bool isSubdued(const Text &text) const;
 
     QHash<QString, QList<QRgb>> m_subdued;
+    QStringList m_elided;
 };

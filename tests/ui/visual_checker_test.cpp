@@ -106,6 +106,17 @@ TEST_F(VisualCheckerTest, ASubduedTextIsHeldToTheLowerContrastOnlyInItsColour)
               1);
 }
 
+TEST_F(VisualCheckerTest, AnEllipsisByDesignIsAllowedByName)
+{
+    const QByteArray name = R"(
+    Text { objectName: "clientName"; x: 10; y: 10; width: 80; elide: Text.ElideRight
+           text: "КОНСТАНТИН-АЛЕКСАНДР"; font.pixelSize: 16 }
+)";
+    EXPECT_EQ(look(name).size(), 1);
+    checker.allowElided(QStringLiteral("clientName"));
+    EXPECT_EQ(look(name), QStringList());
+}
+
 TEST_P(VisualCheckerCatches, ThePlantedFault)
 {
     const QStringList faults = look(GetParam().body);
