@@ -40,3 +40,8 @@ void NavigatorKey::requestPop(const QVariant &result)
 {
     Q_EMIT popRequested(result);
 }
+
+void NavigatorKey::requestCloseDialogs()
+{
+    Q_EMIT dialogsCloseRequested();
+}

@@ -27,12 +27,15 @@ public:
     // Asks the root to push the screen (a QML component name); returns the request id.
     int requestPush(const QString &screen, Transition transition);
     void requestPop(const QVariant &result);
+    // Asks every dialog and alert of the overlay layer to close.
+    void requestCloseDialogs();
 
 Q_SIGNALS:
     void hasRootChanged();
     void depthChanged();
     void pushRequested(int requestId, const QString &screen, NavigatorKey::Transition transition);
     void popRequested(const QVariant &result);
+    void dialogsCloseRequested();
     void closed(int requestId, const QVariant &result);
 
 private:

@@ -41,4 +41,5 @@ void ToolsNavigator::clearBackStack()
     int guard = key.depth();
     while (key.depth() > 1 && guard-- > 0)
         key.requestPop({});
+    key.requestCloseDialogs();
 }

@@ -15,7 +15,8 @@ public:
     QCoro::Task<QVariant> pushCupertino(const QString &screen);
     // Pops only when the navigator can pop.
     void pop(const QVariant &result = {});
-    // Pops, one at a time, while the navigator can pop.
+    // Pops, one at a time, while the navigator can pop, and closes every dialog and alert of
+    // the overlay layer, which lie above every page.
     void clearBackStack();
 
 private:
