@@ -30,6 +30,9 @@ public:
     // One error line when the deployment's fallback settings PIN is missing or not four digits.
     static void checkFallbackSettingsPin();
 
+    // The last start-up step: debug mode on until the home screen stands.
+    static void switchDebugModeOn();
+
     // Starts the error-reporting client with the installation's DSN and navigation breadcrumbs
     // (the reporter masks credentials itself).
     static void startErrorReporting();
