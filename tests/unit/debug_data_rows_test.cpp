@@ -66,10 +66,10 @@ TEST(DebugDataRowsTest, ListsStartClosedAndOpenByPath)
 TEST(DebugDataRowsTest, SearchMarksWithoutOpeningAndKeepsOnlyMatchingValues)
 {
     const DebugPayload payload = homeLike();
-    // The item terminalId shows all its values; the closed list "context" only marks that
-    // something below matches.
+    // The item terminalId shows all its values (its value's name matches too); the closed list
+    // "context" only marks that something below matches.
     EXPECT_EQ(shown(DebugDataRows::build(payload, "terminal", {})),
-              (std::vector<Shown>{{Kind::ItemHeader, 0, "terminalId", Match::Name, false},
+              (std::vector<Shown>{{Kind::ItemHeader, 0, "terminalId", Match::Name, true},
                                   {Kind::Simple, 0, "terminalId: t-42", Match::None, false},
                                   {Kind::ItemHeader, 0, "context", Match::Below, true},
                                   {Kind::ListHeader, 0, "context  { 3 }", Match::Below, true}}));
