@@ -24,7 +24,7 @@ Rectangle {
         contentItem: Text {
             textFormat: Text.PlainText
             text: button.text
-            color: root.accent
+            color: "#F44336"
             font.pixelSize: 20
         }
     }
@@ -32,8 +32,8 @@ Rectangle {
     component RedSwitch: Switch {
         id: toggle
 
-        palette.highlight: root.accent
-        palette.dark: root.accent
+        palette.highlight: "#F44336"
+        palette.dark: "#F44336"
         contentItem: Text {
             leftPadding: toggle.indicator.width + 12
             verticalAlignment: Text.AlignVCenter
