@@ -6,6 +6,7 @@
 #include "app/di.h"
 #include "app/error_hooks.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
+#include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
@@ -58,7 +59,15 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     service<ServiceAppContext>();
     service<ServiceCrashLoop>().restoreLastGoodContext();
     service<ServiceConnectionHealth>().init();
-    // The debug switch joins here.
+    switchDebugModeOn();
+}
+
+void App::switchDebugModeOn()
+{
+    // The home screen switches it off again when it is made.
+    ServiceOrvelDebug &debug = service<ServiceOrvelDebug>();
+    debug.setDebugEnabled(true);
+    debug.setDebugSuppressed(false);
 }
 
 std::optional<PayloadData> App::tryParsePayloadData(const QStringList &args)

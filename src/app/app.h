@@ -34,6 +34,9 @@ public:
     // names those missing (the mock overlay then fetches nothing).
     static void initFigma();
 
+    // The last start-up step: debug mode on until the home screen stands.
+    static void switchDebugModeOn();
+
     // Starts the error-reporting client with the installation's DSN and navigation breadcrumbs
     // (the reporter masks credentials itself).
     static void startErrorReporting();

@@ -8,6 +8,7 @@
 #include "app/app_translates.h"
 #include "app/libs/orvel_core/services/service_orvel_base_url.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
+#include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/log_sender_output.h"
@@ -71,6 +72,8 @@ void setupDI()
     r.registerLazySingleton<ServiceOrvelBuildConfig>(&makeServiceOrvelBuildConfig);
     r.registerLazySingleton<ServiceOrvelDesign>(
         [] { return std::make_shared<ServiceOrvelDesign>(); });
+    r.registerLazySingleton<ServiceOrvelDebug>(
+        [] { return std::make_shared<ServiceOrvelDebug>(); });
     r.registerLazySingleton<ServiceOrvelBaseUrl>(
         [] { return std::make_shared<ServiceOrvelBaseUrl>(); });
     r.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });

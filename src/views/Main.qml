@@ -48,8 +48,8 @@ ApplicationWindow {
     Connections {
         target: NavigatorKey
 
-        function onPushRequested(requestId, screen, transition) {
-            const page = navigator.push(Qt.resolvedUrl(screen + ".qml"), {},
+        function onPushRequested(requestId, screen, transition, properties) {
+            const page = navigator.push(Qt.resolvedUrl(screen + ".qml"), properties,
                                         transition === NavigatorKey.Slide
                                         ? StackView.PushTransition : StackView.Transition)
             if (page)

@@ -9,8 +9,9 @@
 class ToolsNavigator
 {
 public:
-    // Pushes the screen with a fade; completes with the pop result.
-    QCoro::Task<QVariant> push(const QString &screen);
+    // Pushes the screen with a fade, its properties set from `properties`; completes with the
+    // pop result.
+    QCoro::Task<QVariant> push(const QString &screen, const QVariantMap &properties = {});
     // Pushes the screen with a horizontal slide (the debug screen's route).
     QCoro::Task<QVariant> pushCupertino(const QString &screen);
     // Pops only when the navigator can pop.
@@ -20,5 +21,5 @@ public:
     void clearBackStack();
 
 private:
-    QCoro::Task<QVariant> pushWith(const QString &screen, int transition);
+    QCoro::Task<QVariant> pushWith(QString screen, int transition, QVariantMap properties);
 };

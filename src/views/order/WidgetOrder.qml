@@ -66,6 +66,15 @@ Item {
             width: visible ? implicitWidth : 0
 
             WidgetAppIcon {
+                objectName: "debugIcon"
+                size: root.s.w(32)
+                asset: "assets/icons/bug.32.svg"
+                hasColor: true
+                color: ServiceOrvelDesign.roles.orderStaffIcon.color
+                onTapped: order.tapDebug()
+            }
+
+            WidgetAppIcon {
                 objectName: "settingsIcon"
                 size: root.s.w(32)
                 asset: "assets/icons/settings.32.svg"

@@ -97,4 +97,9 @@ FocusScope {
             onTapped: root.cancelRequested()
         }
     }
+
+    DebugOverlay {
+        anchors.fill: parent
+        payloadProvider: () => ServiceOrvelDebug.titledPayload("WidgetGeneralDialog")
+    }
 }
