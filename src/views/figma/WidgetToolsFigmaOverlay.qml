@@ -89,11 +89,10 @@ Item {
         // The first laid-out height is kept as the panel's height.
         onHeightChanged: root.controller.measurePanel(height)
 
-        BusyIndicatorPlain {
+        WidgetAppProgressIndicator {
             visible: root.controller.isLoading
             anchors.horizontalCenter: parent.horizontalCenter
             y: 60
-            color: "white"
         }
 
         Text {
