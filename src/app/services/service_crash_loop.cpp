@@ -1,5 +1,7 @@
 #include "service_crash_loop.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
