@@ -8,6 +8,7 @@
 #include "app/models/events/event_app_context_changed.h"
 #include "app/services/crash_loop_rule.h"
 #include "app/services/service_app_context.h"
+#include "support/json/json_parser.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/clock.h"
@@ -69,7 +70,7 @@ void ServiceCrashLoop::restoreLastGoodContext()
         return;
     try {
         service<ServiceAppContext>().setContext(
-            AppContext::fromJson(nlohmann::ordered_json::parse(text.toStdString())));
+            AppContext::fromJson(JsonParser::parse(text.toStdString())));
         m_restoredContext = true;
         logI(QStringLiteral("App: безопасный режим, показан последний контекст"));
     } catch (const std::exception &e) {
