@@ -5,12 +5,14 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QThread>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "configs/config_product.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
+#include "support/utils/stop_signals.h"
 #include "views/app_window.h"
 
 Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
@@ -32,6 +34,22 @@ void countWarnings(QtMsgType type, const QMessageLogContext &context, const QStr
         g_chainedHandler(type, context, message);
 }
 
+#ifdef GS_TEST_HOOKS
+// Test builds only: GUEST_SCREEN_TEST_HANG_AFTER_MS blocks the UI thread for good that long
+// after the window is up, so a test can watch the watchdog notice.
+void hangIfAsked()
+{
+    const int after = qEnvironmentVariableIntValue("GUEST_SCREEN_TEST_HANG_AFTER_MS");
+    if (after <= 0)
+        return;
+    QTimer::singleShot(after, qApp, [] {
+        logI(QStringLiteral("App: тестовое зависание потока интерфейса"));
+        for (;;)
+            QThread::sleep(1);
+    });
+}
+#endif
+
 QCoro::Task<> run(QStringList args, QQmlApplicationEngine &engine, bool selfTest)
 {
     try {
@@ -42,6 +60,9 @@ QCoro::Task<> run(QStringList args, QQmlApplicationEngine &engine, bool selfTest
         QCoreApplication::exit(1);
         co_return;
     }
+#ifdef GS_TEST_HOOKS
+    hangIfAsked();
+#endif
     if (!selfTest)
         co_return;
     auto *window = engine.rootObjects().isEmpty()
@@ -90,8 +111,16 @@ int main(int argc, char *argv[])
     }
     if (selfTest)
         g_chainedHandler = qInstallMessageHandler(countWarnings);
+    // A service manager or an installer stops the screen by a signal; it stops as when its
+    // window is closed.
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, [](const QString &name) {
+        logI(QStringLiteral("App: остановка по сигналу[%1]").arg(name));
+        QCoreApplication::quit();
+    });
     auto task = run(std::move(args), *engine, selfTest);
     const int code = app.exec();
+    logI(QStringLiteral("App: остановка кодВыхода[%1]").arg(code));
     // The views go first, then the services, while the application and the logger's statics
     // still exist: left to the exit handlers, the registry would dispose its services (which log
     // as they go) after those statics were gone.

@@ -2,6 +2,8 @@
 # latency measurement. Source it, then:
 #   stack_init <run dir> <broker port>   fresh run dir, throwaway credentials, stop-on-exit trap
 #   stack_start_broker
+#   stack_next_run <run dir>              stops simulator and screen; what follows runs in a fresh
+#                                         run dir on the same broker and credentials
 #   stack_start_sim [sim args...]         sim reads commands from the fifo $stack_run/sim.in; its
 #                                         log store ($stack_logs) writes $stack_run/loki-received.log
 #   stack_write_settings [INI lines...]   deployment settings pointing at the simulator
@@ -37,6 +39,21 @@ stack_stop() {
     [ -n "$stack_screen_pid" ] && kill "$stack_screen_pid" 2>/dev/null || true
     [ -n "$stack_sim_pid" ] && kill "$stack_sim_pid" 2>/dev/null || true
     [ -n "$stack_broker_started" ] && scripts/broker stop || true
+}
+
+stack_next_run() {
+    local pid
+    for pid in "$stack_screen_pid" "$stack_sim_pid"; do
+        [ -n "$pid" ] || continue
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    stack_screen_pid=""
+    stack_sim_pid=""
+    [ -z "${stack_sim_in:-}" ] || exec {stack_sim_in}>&-
+    stack_run=$1
+    rm -rf "$stack_run"
+    mkdir -p "$stack_run/config"
 }
 
 stack_start_broker() {

@@ -6,11 +6,13 @@
 #include "app/di.h"
 #include "app/error_hooks.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
+#include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
+#include "app/services/service_crash_loop.h"
 #include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
@@ -18,6 +20,7 @@
 #include "configs/config.h"
 #include "support/app/app_support.h"
 #include "support/libs/error_reporting/error_reporter.h"
+#include "support/libs/figma/tools_figma.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
 #include "support/tools/navigator_key.h"
@@ -42,17 +45,29 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     service<ToolsDevice>().lockScreenLandscape();
     service<ToolsDevice>().setStatusBarDark();
     AppSupport::init();
+    // Before anything that might fail at start: a crash there counts too.
+    service<ServiceCrashLoop>().init();
     co_await service<Translate>().init();
     co_await service<ServiceOrvelBuildConfig>().init();
     co_await service<ServiceAssets>().init();
+    initFigma();
     co_await service<ServiceAuth>().init();
     service<ServiceDevice>().init();
     co_await service<ServiceDevice>().getDeviceName();
     service<ServicePayloads>().init();
     service<ServiceTerminals>().init();
     service<ServiceAppContext>();
+    service<ServiceCrashLoop>().restoreLastGoodContext();
     service<ServiceConnectionHealth>().init();
-    // The debug switch joins here.
+    switchDebugModeOn();
+}
+
+void App::switchDebugModeOn()
+{
+    // The home screen switches it off again when it is made.
+    ServiceOrvelDebug &debug = service<ServiceOrvelDebug>();
+    debug.setDebugEnabled(true);
+    debug.setDebugSuppressed(false);
 }
 
 std::optional<PayloadData> App::tryParsePayloadData(const QStringList &args)
@@ -88,6 +103,23 @@ void App::checkFallbackSettingsPin()
     else
         logE(QStringLiteral("Резервный пинкод настроек не задан: настройка [%1] отсутствует")
                  .arg(key));
+}
+
+void App::initFigma()
+{
+    const DeploymentSettings &deployment = service<Config>().deployment();
+    QStringList missing;
+    for (const DeploymentSettings::Key &key :
+         {DeploymentSettings::designMockToken, DeploymentSettings::designMockApiUrl}) {
+        if (!deployment.has(key))
+            missing.append(QString::fromLatin1(key.ini));
+    }
+    // A staff tool: an installation without it runs as usual.
+    if (!missing.isEmpty())
+        logI(QStringLiteral("Макет Figma недоступен: нет настроек [%1]")
+                 .arg(missing.join(QStringLiteral(", "))));
+    service<ToolsFigma>().init(deployment.value(DeploymentSettings::designMockToken),
+                               QUrl(deployment.value(DeploymentSettings::designMockApiUrl)));
 }
 
 NavigatorKey &App::navigatorKey()

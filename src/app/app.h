@@ -30,6 +30,13 @@ public:
     // One error line when the deployment's fallback settings PIN is missing or not four digits.
     static void checkFallbackSettingsPin();
 
+    // Hands the design-mock token and API host of the deployment to ToolsFigma; one log line
+    // names those missing (the mock overlay then fetches nothing).
+    static void initFigma();
+
+    // The last start-up step: debug mode on until the home screen stands.
+    static void switchDebugModeOn();
+
     // Starts the error-reporting client with the installation's DSN and navigation breadcrumbs
     // (the reporter masks credentials itself).
     static void startErrorReporting();

@@ -8,6 +8,7 @@
 #include "app/app_translates.h"
 #include "app/libs/orvel_core/services/service_orvel_base_url.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
+#include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/log_sender_output.h"
@@ -15,6 +16,7 @@
 #include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
+#include "app/services/service_crash_loop.h"
 #include "app/services/service_device.h"
 #include "app/services/service_dish_images.h"
 #include "app/services/service_display_scale.h"
@@ -24,6 +26,7 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminal_connection.h"
 #include "app/services/service_terminals.h"
+#include "app/services/service_watchdog.h"
 #include "app/tools/tools_mapper.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
@@ -31,6 +34,7 @@
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/logger/stderr_output.h"
 #include "support/registry/registry.h"
+#include "support/wrappers/systemd_notifier.h"
 
 namespace {
 
@@ -68,6 +72,8 @@ void setupDI()
     r.registerLazySingleton<ServiceOrvelBuildConfig>(&makeServiceOrvelBuildConfig);
     r.registerLazySingleton<ServiceOrvelDesign>(
         [] { return std::make_shared<ServiceOrvelDesign>(); });
+    r.registerLazySingleton<ServiceOrvelDebug>(
+        [] { return std::make_shared<ServiceOrvelDebug>(); });
     r.registerLazySingleton<ServiceOrvelBaseUrl>(
         [] { return std::make_shared<ServiceOrvelBaseUrl>(); });
     r.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
@@ -109,6 +115,9 @@ void setupDI()
         [] { return std::make_shared<ServiceDishImages>(); });
     r.registerLazySingleton<ServiceDisplayScale>(
         [] { return std::make_shared<ServiceDisplayScale>(); });
+    r.registerLazySingleton<ServiceCrashLoop>([] { return std::make_shared<ServiceCrashLoop>(); });
+    r.registerLazySingleton<ServiceWatchdog>(
+        [] { return std::make_shared<ServiceWatchdog>(SystemdNotifier::watchdogPeriod()); });
     r.registerLazySingleton<ToolsMapperDecimal>(
         [] { return std::make_shared<ToolsMapperDecimal>(); });
     r.registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });

@@ -22,30 +22,44 @@ constexpr DeploymentSettings::Key kAllKeys[] = {
     DeploymentSettings::configBackendSecret,
     DeploymentSettings::configBackendDevBaseUrl,
     DeploymentSettings::designMockToken,
+    DeploymentSettings::designMockApiUrl,
     DeploymentSettings::logToStderr,
     DeploymentSettings::reportFrames,
+    DeploymentSettings::renderer,
 };
-constexpr auto kFileName = "guest-screen.ini";
-
-QString findSettingsFile()
-{
-    const QString named = qEnvironmentVariable("GUEST_SCREEN_SETTINGS");
-    if (!named.isEmpty())
-        return named;
-    if (QCoreApplication::instance()) {
-        const QString besideExecutable =
-            QDir(QCoreApplication::applicationDirPath()).filePath(kFileName);
-        if (QFileInfo::exists(besideExecutable))
-            return besideExecutable;
-    }
-    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    return configDir.isEmpty() ? QString() : QDir(configDir).filePath(kFileName);
-}
 } // namespace
+
+DeploymentSettings::Locations DeploymentSettings::standardLocations()
+{
+    Locations locations;
+    locations.namedFile = qEnvironmentVariable("GUEST_SCREEN_SETTINGS");
+    if (QCoreApplication::instance())
+        locations.executableDir = QCoreApplication::applicationDirPath();
+    locations.userConfigDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+#ifdef GS_SYSTEM_SETTINGS_DIR
+    locations.systemDir = QStringLiteral(GS_SYSTEM_SETTINGS_DIR);
+#endif
+    return locations;
+}
+
+QString DeploymentSettings::findFile(const Locations &locations)
+{
+    if (!locations.namedFile.isEmpty())
+        return locations.namedFile;
+    for (const QString &dir :
+         {locations.executableDir, locations.userConfigDir, locations.systemDir}) {
+        if (dir.isEmpty())
+            continue;
+        const QString path = QDir(dir).filePath(QString::fromLatin1(kFileName));
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}
 
 DeploymentSettings DeploymentSettings::load()
 {
-    return fromFile(findSettingsFile());
+    return fromFile(findFile(standardLocations()));
 }
 
 DeploymentSettings DeploymentSettings::fromFile(const QString &path)

@@ -35,13 +35,37 @@ public:
     static constexpr Key configBackendDevBaseUrl{"config_backend/dev_base_url",
                                                  "GUEST_SCREEN_CONFIG_BACKEND_DEV_BASE_URL"};
     static constexpr Key designMockToken{"design_mock/token", "GUEST_SCREEN_DESIGN_MOCK_TOKEN"};
+    // Scheme and host of the design tool's REST API the mock-up frames are fetched from.
+    static constexpr Key designMockApiUrl{"design_mock/api_url",
+                                          "GUEST_SCREEN_DESIGN_MOCK_API_URL"};
     // Operator switches ("true" turns them on): every log line also to standard error, and a
     // log line each time a frame showing a new context has been presented.
     static constexpr Key logToStderr{"diagnostics/log_to_stderr", "GUEST_SCREEN_LOG_TO_STDERR"};
     static constexpr Key reportFrames{"diagnostics/report_frames", "GUEST_SCREEN_REPORT_FRAMES"};
+    // The Qt Quick renderer: "software" or "rhi" (the GPU one); absent means the measured
+    // default. QT_QUICK_BACKEND in the environment still wins.
+    static constexpr Key renderer{"display/renderer", "GUEST_SCREEN_RENDERER"};
 
-    // The file named by GUEST_SCREEN_SETTINGS, else "guest-screen.ini" next to the executable,
-    // else the same name in the application's config location; then environment overrides.
+    static constexpr auto kFileName = "guest-screen.ini";
+
+    // The directories a settings file may be in, in the order they are looked at.
+    struct Locations
+    {
+        // The file GUEST_SCREEN_SETTINGS names, taken even when it does not exist.
+        QString namedFile;
+        QString executableDir;
+        // The user's: the application's config location.
+        QString userConfigDir;
+        // The installation's (/etc/guest-screen from the Debian package); none on Windows,
+        // where the file stands next to the executable.
+        QString systemDir;
+    };
+    static Locations standardLocations();
+    // The named file, else the first "guest-screen.ini" that exists in the directories above;
+    // empty when there is none.
+    static QString findFile(const Locations &locations);
+
+    // The file findFile() picks among the standard locations, then environment overrides.
     static DeploymentSettings load();
     // Reads one INI file (may be absent) and applies the environment overrides.
     static DeploymentSettings fromFile(const QString &path);

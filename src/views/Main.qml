@@ -11,32 +11,45 @@ ApplicationWindow {
     title: "Guest Screen"
     font.family: "PT Sans"
 
-    StackView {
-        id: navigator
-
+    // The design-mock overlay wraps the pages and their dialogs.
+    WidgetToolsFigma {
         anchors.fill: parent
-        initialItem: ScreenHome {}
-        onDepthChanged: NavigatorKey.depth = depth
 
-        pushEnter: Transition {
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 }
+        StackView {
+            id: navigator
+
+            anchors.fill: parent
+            initialItem: ScreenHome {}
+            onDepthChanged: NavigatorKey.depth = depth
+
+            pushEnter: Transition {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 }
+            }
+            pushExit: Transition {
+                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300 }
+            }
+            popEnter: Transition {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 }
+            }
+            popExit: Transition {
+                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300 }
+            }
         }
-        pushExit: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300 }
-        }
-        popEnter: Transition {
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 }
-        }
-        popExit: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300 }
+
+        // Dialogs and alerts cover every page; the progress overlay stays above them.
+        Item {
+            id: dialogLayer
+
+            anchors.fill: parent
+            z: 900
         }
     }
 
     Connections {
         target: NavigatorKey
 
-        function onPushRequested(requestId, screen, transition) {
-            const page = navigator.push(Qt.resolvedUrl(screen + ".qml"), {},
+        function onPushRequested(requestId, screen, transition, properties) {
+            const page = navigator.push(Qt.resolvedUrl(screen + ".qml"), properties,
                                         transition === NavigatorKey.Slide
                                         ? StackView.PushTransition : StackView.Transition)
             if (page)
@@ -47,14 +60,6 @@ ApplicationWindow {
             if (navigator.depth > 1)
                 navigator.pop()
         }
-    }
-
-    // Dialogs and alerts cover every page; the progress overlay stays above them.
-    Item {
-        id: dialogLayer
-
-        anchors.fill: parent
-        z: 900
     }
 
     Component {
@@ -91,6 +96,13 @@ ApplicationWindow {
             if (dialogs[name])
                 dialogs[name].createObject(dialogLayer, { isCancelable: isCancelable })
         }
+    }
+
+    WidgetSafeModeBanner {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        z: 950
     }
 
     ProgressOverlay {

@@ -1,15 +1,19 @@
 #include "app_window.h"
 
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
 #include "app/app.h"
 #include "app/error_hooks.h"
+#include "app/services/service_crash_loop.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_terminals.h"
+#include "app/services/service_watchdog.h"
 #include "configs/config.h"
 #include "support/registry/registry.h"
 #include "views/frame_presentation_report.h"
+#include "views/renderer_choice.h"
 #include "views/widgets/cached_image_provider.h"
 #include "views/widgets/view_alert_presenter.h"
 
@@ -27,6 +31,7 @@ void AppWindow::instanceApp(QQmlApplicationEngine &engine)
     registerAlertPresenter();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     CachedImageProvider::install(engine);
+    RendererChoice::apply(service<Config>().deployment());
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/GuestScreen/Main.qml")));
     auto *window = engine.rootObjects().isEmpty()
                        ? nullptr
@@ -34,6 +39,7 @@ void AppWindow::instanceApp(QQmlApplicationEngine &engine)
     initDisplayScale(window);
     if (!window)
         return;
+    watchFrames(window);
     if (service<Config>().deployment().isOn(DeploymentSettings::reportFrames))
         new FramePresentationReport(window);
     // The root is laid out anew for every new window size; so is the scale.
@@ -57,6 +63,24 @@ void AppWindow::registerAlertPresenter()
         [] { return service<ServiceTerminals>().isOperational(); });
     registry.registerSingleton<ViewAlertPresenter>(presenter);
     registry.registerSingleton<AlertPresenter>(presenter);
+}
+
+void AppWindow::watchFrames(QQuickWindow *window)
+{
+    ServiceWatchdog *watchdog = &service<ServiceWatchdog>();
+    // Frames may be rendered on a thread of their own; the watchdog hears of them on the UI
+    // thread, in order.
+    QObject::connect(window, &QQuickWindow::beforeRendering, watchdog,
+                     &ServiceWatchdog::onFrameBegun, Qt::QueuedConnection);
+    QObject::connect(window, &QQuickWindow::frameSwapped, watchdog,
+                     &ServiceWatchdog::onFramePresented, Qt::QueuedConnection);
+    QObject::connect(window, &QQuickWindow::frameSwapped, watchdog,
+                     &ServiceWatchdog::onFirstFramePresented,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, watchdog, &ServiceWatchdog::onStopping);
+    ServiceCrashLoop *crashLoop = &service<ServiceCrashLoop>();
+    QObject::connect(window, &QQuickWindow::frameSwapped, crashLoop,
+                     &ServiceCrashLoop::onFramePresented, Qt::QueuedConnection);
 }
 
 void AppWindow::initDisplayScale(QQuickWindow *window)

@@ -24,4 +24,7 @@ private:
     static void registerAlertPresenter();
     // The display scale follows the root window; no window means no mounted root.
     static void initDisplayScale(QQuickWindow *window);
+    // The watchdog hears of every frame begun and presented, and of the first one; the crash
+    // loop's record of the last good context hears of every frame presented.
+    static void watchFrames(QQuickWindow *window);
 };

@@ -7,6 +7,7 @@
 #include "app/libs/orvel_core/services/design_roles.h"
 #include "app/libs/orvel_core/services/design_text_style.h"
 #include "app/libs/orvel_core/services/design_tokens.h"
+#include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/libs/orvel_core/translate/translate_texts.h"
@@ -76,6 +77,19 @@ public:
     static ServiceOrvelDesign *create(QQmlEngine *, QJSEngine *)
     {
         return registryInstanceForQml<ServiceOrvelDesign>();
+    }
+};
+
+struct ServiceOrvelDebugForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ServiceOrvelDebug)
+    QML_NAMED_ELEMENT(ServiceOrvelDebug)
+    QML_SINGLETON
+public:
+    static ServiceOrvelDebug *create(QQmlEngine *, QJSEngine *)
+    {
+        return registryInstanceForQml<ServiceOrvelDebug>();
     }
 };
 

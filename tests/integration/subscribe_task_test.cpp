@@ -120,16 +120,18 @@ INSTANTIATE_TEST_SUITE_P(
 struct OrderingCase
 {
     const char *name;
-    // How much later than the snapshot the broker's context was created.
+    // How much later than the snapshot the broker's context was created (negative: earlier, as
+    // a terminal clock behind the backend's would stamp it).
     int brokerLeadSeconds;
-    bool snapshotApplied;
 };
 
 class SubscribeSnapshotOrderingTest : public SubscribeTaskTest,
                                       public ::testing::WithParamInterface<OrderingCase>
 {};
 
-TEST_P(SubscribeSnapshotOrderingTest, SnapshotNeverReplacesAClearlyNewerBrokerContext)
+// Whatever the two clocks say: once the broker brought a context while the task was open, what
+// the terminal changes later comes over the broker too, and the snapshot can only be older.
+TEST_P(SubscribeSnapshotOrderingTest, SnapshotNeverReplacesABrokerContextThatCameWhileItWaited)
 {
     ASSERT_NO_FATAL_FAILURE(reconnected());
     backend->taskExpiration = 600;
@@ -155,19 +157,64 @@ TEST_P(SubscribeSnapshotOrderingTest, SnapshotNeverReplacesAClearlyNewerBrokerCo
     ASSERT_TRUE(waitFor([&] { return outcome->done; }, 10s));
     ASSERT_FALSE(outcome->error) << outcome->error->toStdString();
     EXPECT_EQ(service<ServiceAppContext>().payload()->currentIikoScreen(),
-              GetParam().snapshotApplied ? QStringLiteral("idle")
-                                         : QStringLiteral("OrderPayScreen"));
-    EXPECT_EQ(logged(QStringLiteral("sendSubscribe[watch] контекст не применен "
-                                    "причина[старое_сообщение]")),
-              !GetParam().snapshotApplied);
+              QStringLiteral("OrderPayScreen"));
+    EXPECT_TRUE(logged(QStringLiteral("sendSubscribe[watch] контекст не применен "
+                                      "причина[контекст_по_брокеру]")));
     // The broker's own ordering still starts from its last context.
     EXPECT_EQ(service<ServiceRabbit>().prevCreatedAt(), brokerCreatedAt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Leads, SubscribeSnapshotOrderingTest,
-                         ::testing::Values(OrderingCase{"ClearlyNewer", 20, false},
+                         ::testing::Values(OrderingCase{"ClearlyNewer", 20},
                                            // Within the tolerance for slightly unsorted contexts.
-                                           OrderingCase{"SlightlyNewer", 5, true}),
+                                           OrderingCase{"SlightlyNewer", 5},
+                                           OrderingCase{"StampedEarlier", -5}),
                          [](const ::testing::TestParamInfo<OrderingCase> &info) {
+                             return info.param.name;
+                         });
+
+struct EarlierBrokerCase
+{
+    const char *name;
+    int brokerLeadSeconds;
+    bool snapshotApplied;
+};
+
+class SubscribeAfterBrokerContextTest : public SubscribeTaskTest,
+                                        public ::testing::WithParamInterface<EarlierBrokerCase>
+{};
+
+// A broker context applied before the task began is compared by time: only a clearly newer one
+// keeps the snapshot off the screen.
+TEST_P(SubscribeAfterBrokerContextTest, SnapshotGivesWayOnlyToAClearlyNewerEarlierContext)
+{
+    ASSERT_NO_FATAL_FAILURE(reconnected());
+    const QDateTime brokerCreatedAt = clock->now().addSecs(GetParam().brokerLeadSeconds);
+    admin->publish(queue,
+                   QByteArray::fromStdString(
+                       contextEnvelope(
+                           service<ServiceTerminals>().terminalId(), brokerCreatedAt,
+                           {{"terminalId", "plugin-7f3a"}, {"currentIikoScreen", "OrderPayScreen"}})
+                           .dump()));
+    ASSERT_TRUE(waitFor([] {
+        return service<ServiceAppContext>().payload()->currentIikoScreen() ==
+               QStringLiteral("OrderPayScreen");
+    }));
+
+    const auto outcome = subscribeToEnd();
+    ASSERT_FALSE(outcome->error) << outcome->error->toStdString();
+    EXPECT_EQ(service<ServiceAppContext>().payload()->currentIikoScreen(),
+              GetParam().snapshotApplied ? QStringLiteral("idle")
+                                         : QStringLiteral("OrderPayScreen"));
+    EXPECT_EQ(logged(QStringLiteral("sendSubscribe[watch] контекст не применен "
+                                    "причина[старое_сообщение]")),
+              !GetParam().snapshotApplied);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leads, SubscribeAfterBrokerContextTest,
+                         ::testing::Values(EarlierBrokerCase{"ClearlyNewer", 20, false},
+                                           // Within the tolerance for slightly unsorted contexts.
+                                           EarlierBrokerCase{"SlightlyNewer", 5, true}),
+                         [](const ::testing::TestParamInfo<EarlierBrokerCase> &info) {
                              return info.param.name;
                          });

@@ -8,6 +8,7 @@
 #include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_base_url.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
+#include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
@@ -76,6 +77,9 @@ void DesignTest::SetUp()
         [] { return std::make_shared<ServiceOrvelDesign>(); });
     r.registerLazySingleton<ServiceOrvelBaseUrl>(
         [] { return std::make_shared<ServiceOrvelBaseUrl>(); });
+    // Every main view carries the debug overlay.
+    r.registerLazySingleton<ServiceOrvelDebug>(
+        [] { return std::make_shared<ServiceOrvelDebug>(); });
     r.registerLazySingleton<ServiceAssets>(
         [this] { return std::make_shared<ServiceAssets>(FontsLoader(fonts.engine())); });
     r.registerLazySingleton<ServiceDisplayScale>(

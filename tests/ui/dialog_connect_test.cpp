@@ -294,8 +294,10 @@ protected:
                 {{QStringLiteral("settings/fallback_pin"), QStringLiteral("4321")}})));
     }
 
-    // Taps the settings icon; a PIN dialog that opens is answered with `pin`.
-    void tapSettings(const QString &pin)
+    // Taps the settings icon (or another staff entrance); a PIN dialog that opens is answered
+    // with `pin`.
+    void tapSettings(const QString &pin,
+                     QCoro::Task<> (*entrance)(QPointer<QObject>) = &OrderController::onTapSettings)
     {
         QObject::connect(overlay.get(), &ViewAlertPresenter::settingsPinRequested, overlay.get(),
                          [pin, this](DialogSettingsPinController *dialog) {
@@ -311,7 +313,7 @@ protected:
                              });
                          });
         QObject view;
-        ASSERT_NO_THROW(runToEnd(OrderController::onTapSettings(&view)));
+        ASSERT_NO_THROW(runToEnd(entrance(&view)));
         QObject::disconnect(overlay.get(), &ViewAlertPresenter::settingsPinRequested, nullptr,
                             nullptr);
     }
@@ -359,6 +361,18 @@ TEST_F(SettingsEntranceTest, TerminalPinTakesPrecedenceOverTheFallback)
     service<ServiceTerminals>().clear();
     dialog.check();
     EXPECT_EQ(closed.size(), 1);
+}
+
+TEST_F(SettingsEntranceTest, DebugScreenOpensOnlyBehindTheRightPin)
+{
+    service<NavigatorKey>().attachRoot();
+    QSignalSpy pushes(&service<NavigatorKey>(), &NavigatorKey::pushRequested);
+    ASSERT_NO_FATAL_FAILURE(tapSettings(QStringLiteral("1111"), &OrderController::onTapDebug));
+    EXPECT_TRUE(pushes.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(tapSettings(QStringLiteral("4321"), &OrderController::onTapDebug));
+    ASSERT_TRUE(waitFor([&] { return !pushes.isEmpty(); }));
+    EXPECT_EQ(pushes[0][1].toString(), QStringLiteral("ScreenDebug"));
+    EXPECT_EQ(pushes[0][2].value<NavigatorKey::Transition>(), NavigatorKey::Slide);
 }
 
 TEST_F(SettingsEntranceTest, RightPinOnAPairedScreenOpensTheStatusDialog)

@@ -24,6 +24,7 @@
 #include "support/design_test.h"
 #include "support/libs/images/image_cache_manager.h"
 #include "support/loopback_http_server.h"
+#include "support/screen_review.h"
 #include "support/test_images.h"
 #include "support/tools/navigator_key.h"
 #include "views/widgets/cached_image_provider.h"
@@ -319,6 +320,17 @@ protected:
     std::shared_ptr<ViewAlertPresenter> presenter = std::make_shared<ViewAlertPresenter>();
     LoopbackHttpServer greetings;
 
+    // The order list, where shown, has come to rest at its end.
+    static bool listSettled(QQuickItem *root)
+    {
+        auto *list = root->findChild<QQuickItem *>(QStringLiteral("orderList"));
+        if (!list || !list->isVisible())
+            return true;
+        QVariant end;
+        QMetaObject::invokeMethod(list, "endY", Q_RETURN_ARG(QVariant, end));
+        return qAbs(end.toReal() - list->property("contentY").toReal()) < 0.5;
+    }
+
     // Every network picture in the tree has loaded or failed.
     static bool picturesSettled(QQuickItem *item)
     {
@@ -331,25 +343,6 @@ protected:
                 return false;
         }
         return true;
-    }
-
-    // Texts whose content is larger than their box, by the name of what they show.
-    static QStringList overflowingTexts(QQuickItem *item)
-    {
-        QStringList found;
-        if (!item->isVisible())
-            return found;
-        if (QByteArray(item->metaObject()->className()) == "QQuickText" &&
-            !item->property("truncated").toBool()) {
-            const qreal contentWidth = item->property("contentWidth").toReal();
-            const qreal contentHeight = item->property("contentHeight").toReal();
-            if (contentWidth > item->width() + 1 || contentHeight > item->height() + 1)
-                found.append(item->property("text").toString());
-            // Clipped by the window or a parent: checked as the parent's overflow.
-        }
-        for (QQuickItem *child : item->childItems())
-            found += overflowingTexts(child);
-        return found;
     }
 };
 
@@ -369,6 +362,8 @@ TEST_F(HomeScreenshotsTest, EveryStateRendersCleanlyInEveryStyleThemeAndSize)
             warnings.append(error.toString());
     });
 
+    // Every shot is looked at and joins the contact sheet of its style and size.
+    ScreenReview review(out.path());
     for (const QSize size : {QSize(1920, 1080), QSize(1080, 1080)}) {
         service<ServiceDisplayScale>().init(DisplayMetrics{size, 1});
         for (const char *style : {"basic", "classic", "modern"}) {
@@ -396,20 +391,23 @@ TEST_F(HomeScreenshotsTest, EveryStateRendersCleanlyInEveryStyleThemeAndSize)
                     window.update();
                     ASSERT_TRUE(waitFor([&] {
                         window.update();
-                        return frames >= 3 && picturesSettled(root);
+                        return frames >= 3 && picturesSettled(root) && listSettled(root);
                     })) << name.toStdString();
                     const QImage image = window.grabWindow();
                     ASSERT_FALSE(image.isNull()) << name.toStdString();
                     EXPECT_TRUE(image.save(out.filePath(name + QStringLiteral(".png"))));
-                    EXPECT_EQ(overflowingTexts(root), QStringList()) << name.toStdString();
-                    EXPECT_TRUE(warnings.isEmpty())
-                        << name.toStdString() << ": " << warnings.join('\n').toStdString();
+                    const QStringList faults = review.look(root, image, QString::fromLatin1(style),
+                                                           QString::fromLatin1(theme), size,
+                                                           QString::fromLatin1(shot.name));
+                    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+                    EXPECT_EQ(warnings, QStringList()) << name.toStdString();
                     warnings.clear();
                     created.reset();
                 }
             }
         }
     }
+    EXPECT_TRUE(review.writeSheets());
 }
 
 TEST_F(HomeScreenshotsTest, UnpairedScreenAsksForTheConnectDialogOnceItHasShown)

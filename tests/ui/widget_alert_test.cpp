@@ -12,6 +12,7 @@
 #include "support/design_test.h"
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_flushbar.h"
+#include "support/tools/tools_navigator.h"
 #include "support/utils/launch.h"
 #include "views/widgets/view_alert_presenter.h"
 #include "views/widgets/widget_alert_controller.h"
@@ -39,8 +40,21 @@ protected:
             std::move(alertSpec), [this] { return operational; }, kTick);
     }
 
-    // The drawn alert, created the way the window's overlay layer creates it.
+    // The drawn alert, created the way the window's overlay layer creates it, over those the
+    // layer already shows.
     QObject *open(WidgetAlertController *alert)
+    {
+        if (!layer)
+            makeLayer();
+        if (!layer)
+            return nullptr;
+        QVariant created;
+        QMetaObject::invokeMethod(layer.get(), "open", Q_RETURN_ARG(QVariant, created),
+                                  Q_ARG(QVariant, QVariant::fromValue(alert)));
+        return created.value<QObject *>();
+    }
+
+    void makeLayer()
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
@@ -65,12 +79,6 @@ Item {
                           QUrl(QStringLiteral("file:///layer.qml")));
         layer.reset(component.create());
         EXPECT_TRUE(layer) << component.errorString().toStdString();
-        if (!layer)
-            return nullptr;
-        QVariant created;
-        QMetaObject::invokeMethod(layer.get(), "open", Q_RETURN_ARG(QVariant, created),
-                                  Q_ARG(QVariant, QVariant::fromValue(alert)));
-        return created.value<QObject *>();
     }
 
     int taps = 0;
@@ -330,4 +338,37 @@ TEST_F(WidgetAlertTest, OutsideTextsShowLiterally)
             label = item;
     }
     expectLiteral(label);
+}
+
+// Pairing and unbinding close every dialog before they open the next one: alerts in the overlay
+// layer close too, cancelable or not, with no result and without running their tap action.
+TEST_F(WidgetAlertTest, ClearingTheBackStackClosesEveryAlertOfTheOverlay)
+{
+    AlertSpec plain = errorRetry();
+    plain.autoTapButtonAfter.reset();
+    AlertSpec locked = errorRetry();
+    locked.isCancelable = false;
+    auto first = make(plain);
+    auto second = make(locked);
+    QSignalSpy firstClosed(first.get(), &WidgetAlertController::closed);
+    QSignalSpy secondClosed(second.get(), &WidgetAlertController::closed);
+    QPointer<QObject> firstView(open(first.get()));
+    QPointer<QObject> secondView(open(second.get()));
+    ASSERT_TRUE(firstView && secondView);
+
+    service<ToolsNavigator>().clearBackStack();
+
+    ASSERT_EQ(firstClosed.count(), 1);
+    ASSERT_EQ(secondClosed.count(), 1);
+    EXPECT_FALSE(firstClosed.first().first().isValid());
+    EXPECT_FALSE(secondClosed.first().first().isValid());
+    EXPECT_TRUE(waitFor([&] { return firstView.isNull() && secondView.isNull(); }));
+    EXPECT_EQ(taps, 0);
+
+    // What opens afterwards stays open.
+    auto next = make(plain);
+    QPointer<QObject> nextView(open(next.get()));
+    waitFor([] { return false; }, 20 * kTick);
+    EXPECT_FALSE(nextView.isNull());
+    layer.reset();
 }

@@ -63,6 +63,11 @@ TEST(CredentialMask, MasksEveryShapeACredentialTravelsIn)
         // Authorization values anywhere.
         {"headers[{Authorization: Bearer eyJ.a-b_c}]", "headers[{Authorization: Bearer ***}]"},
         {"Basic dXNlcjpwYXNz==", "Basic ***"},
+        // Token headers in a header list and in a line of their own; other headers stay.
+        {"headers[{Accept: image/png, X-Figma-Token: figd_a-B.c~9, Content-Type: text/plain}]",
+         "headers[{Accept: image/png, X-Figma-Token: ***, Content-Type: text/plain}]"},
+        {"X-Figma-Token:figd_abc\nx-figma-token: figd_def",
+         "X-Figma-Token:***\nx-figma-token: ***"},
         // Nothing to mask: the text comes back unchanged.
         {R"({"grant_type":"password","title":"password","component_key":"k"})",
          R"({"grant_type":"password","title":"password","component_key":"k"})"},

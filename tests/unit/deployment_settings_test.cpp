@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -57,4 +58,44 @@ TEST_F(DeploymentSettingsTest, OperatorSwitchesAreOnOnlyWhenSaidSo)
         EXPECT_EQ(settings.isOn(DeploymentSettings::reportFrames), c.on) << c.value;
     }
     EXPECT_FALSE(DeploymentSettings::fromValues({}).isOn(DeploymentSettings::logToStderr));
+}
+
+TEST_F(DeploymentSettingsTest, FindsTheFirstFileAmongNamedExecutableUserAndSystemPlaces)
+{
+    const QString executableDir = dir.filePath("bin");
+    const QString userDir = dir.filePath("user");
+    const QString systemDir = dir.filePath("etc");
+    const QString named = dir.filePath("named.ini");
+    const auto fileIn = [](const QString &where) {
+        return QDir(where).filePath(QString::fromLatin1(DeploymentSettings::kFileName));
+    };
+    const struct
+    {
+        const char *name;
+        QStringList filesIn;
+        QString namedFile;
+        QString expected;
+    } cases[] = {
+        {"beside the executable first",
+         {executableDir, userDir, systemDir},
+         {},
+         fileIn(executableDir)},
+        {"the user's before the system's", {userDir, systemDir}, {}, fileIn(userDir)},
+        {"the system's when alone", {systemDir}, {}, fileIn(systemDir)},
+        {"none anywhere", {}, {}, QString()},
+        {"a named file wins, even absent", {executableDir, systemDir}, named, named},
+    };
+    for (const auto &c : cases) {
+        for (const QString &where : {executableDir, userDir, systemDir}) {
+            QDir(where).removeRecursively();
+            QDir().mkpath(where);
+        }
+        for (const QString &where : c.filesIn) {
+            QFile file(fileIn(where));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(DeploymentSettings::findFile({c.namedFile, executableDir, userDir, systemDir}),
+                  c.expected)
+            << c.name;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/services/service_display_scale.h"
+#include "support/contrast.h"
 #include "support/design_test.h"
 
 namespace {
@@ -78,6 +79,55 @@ TEST_P(EveryRole, ResolvesToARealTextStyleAndColour)
         }
     }
     EXPECT_FALSE(logged(QStringLiteral("Unknown member of design role")));
+}
+
+// Which role's text is drawn on which role's colour. Subdued texts (a zero value, an inactive
+// tile) only need to be seen, not to stand out.
+struct OnBackground
+{
+    const char *text;
+    const char *background;
+    bool subdued = false;
+};
+
+const OnBackground kTextsOnBackgrounds[] = {
+    {"orderTitle", "accent"},
+    {"orderItemName", "homePage"},
+    {"orderItemPrice", "homePage"},
+    {"orderModifierSurcharge", "homePage"},
+    {"orderModifierCost", "homePage", true},
+    {"orderModifiersTitle", "homePage"},
+    {"orderSummaryLabel", "homePage"},
+    {"orderSummarySum", "homePage"},
+    {"orderSummaryPositive", "homePage"},
+    {"orderSummaryZero", "homePage", true},
+    {"orderSummaryTotalLabel", "homePage"},
+    {"orderSummaryTotal", "homePage"},
+    {"loyaltyPromotionsActiveText", "loyaltyPromotionsActive"},
+    {"loyaltyPromotionsInactiveText", "loyaltyTileInactive", true},
+    {"loyaltyBonusesActiveText", "loyaltyBonusesActive"},
+    {"loyaltyBonusesInactiveText", "loyaltyTileInactive", true},
+    {"paymentTitle", "paymentCard"},
+    {"paymentMessage", "paymentCard"},
+    {"paymentPoints", "paymentCard"},
+    {"dialogTitle", "dialogPanel"},
+    {"dialogText", "dialogPanel"},
+    {"errorText", "dialogPanel"},
+    {"clientLabel", "clientCard"},
+    {"clientName", "clientCard"},
+    {"clientMessage", "clientCard"},
+    {"anonymGreeting", "clientCard"},
+    {"anonymLoyalty", "clientCard"},
+};
+
+TEST_P(EveryRole, TextsStandOutFromWhatTheyAreDrawnOn)
+{
+    show(GetParam());
+    for (const OnBackground &pair : kTextsOnBackgrounds) {
+        const double ratio = Contrast::ratio(read(pair.text).color, read(pair.background).color);
+        EXPECT_GE(ratio, pair.subdued ? Contrast::kSubdued : Contrast::kText)
+            << pair.text << " on " << pair.background;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

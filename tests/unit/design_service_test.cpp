@@ -158,8 +158,8 @@ TEST_F(DesignServiceTest, UnknownPresetCountsAsBasicWithoutTheSharedOverlay)
     EXPECT_EQ(modernColor("general"), 0xFFFF6060u);
     EXPECT_EQ(design().style(), QStringLiteral("basic"));
     EXPECT_EQ(design().dividerSize(), 1.0);
-    // Green in the basic style, secondary in the others.
-    EXPECT_EQ(design().roles().orderSummaryPositive().color, QColor(0x43, 0xAF, 0x00));
+    // The basic style's green for the light column (`generalV2`), not another style's member.
+    EXPECT_EQ(design().roles().orderSummaryPositive().color, QColor(0x00, 0x8D, 0x42));
 }
 
 TEST_F(DesignServiceTest, StandardConfigSwitchIgnoresTheBuildDesignButNotTheOverrides)

@@ -239,6 +239,38 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ImageCacheBadInputTest,
                                            BadInput{"TornDownload", "torn", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// How many of the downloads of `urls`, all started at once, timed out.
+QCoro::Task<int> timeoutsOfParallelDownloads(ImageCacheManager *manager, QStringList urls)
+{
+    std::vector<QCoro::Task<CachedImageFile>> downloads;
+    for (const QString &url : urls)
+        downloads.push_back(manager->getSingleFile(url));
+    int timeouts = 0;
+    for (auto &download : downloads) {
+        try {
+            co_await std::move(download);
+        } catch (const HttpFailure &failure) {
+            timeouts += failure.type() == HttpFailure::Type::Timeout ? 1 : 0;
+        }
+    }
+    co_return timeouts;
+}
+
+TEST_F(ImageCacheTest, DeadlineCountsFromWhenTheDownloadLeavesTheQueue)
+{
+    // The network manager opens six connections per host; the seventh download waits for one.
+    // Its deadline must not run out while it waits, or a screen preloading a dozen pictures
+    // over a slow line loses the last ones without ever asking for them.
+    ImageCacheManager::Limits limits;
+    limits.downloadDeadline = std::chrono::milliseconds(300);
+    auto manager = makeManager(limits);
+    QStringList urls;
+    for (int i = 0; i < 7; ++i)
+        urls << http.url(QStringLiteral("/hang.png?n=%1").arg(i));
+    EXPECT_EQ(runToEnd(timeoutsOfParallelDownloads(manager.get(), urls)), 7);
+    EXPECT_EQ(hanging.size(), 7u);
+}
+
 TEST_F(ImageCacheTest, DownloadThatOutlastsItsDeadlineIsGivenUp)
 {
     ImageCacheManager::Limits limits;

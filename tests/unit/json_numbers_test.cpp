@@ -28,6 +28,12 @@ struct IntegerCase
     qint64 expected;
 };
 
+// A failure names the JSON text, not the case's bytes.
+void PrintTo(const IntegerCase &value, std::ostream *out)
+{
+    *out << value.json;
+}
+
 class IntegerField : public ::testing::TestWithParam<IntegerCase>
 {};
 
@@ -79,6 +85,11 @@ struct RealCase
     double expected;
 };
 
+void PrintTo(const RealCase &value, std::ostream *out)
+{
+    *out << value.json;
+}
+
 class RealField : public ::testing::TestWithParam<RealCase>
 {};
 
@@ -126,6 +137,11 @@ struct DecimalCase
     const char *json;
     const char *written;
 };
+
+void PrintTo(const DecimalCase &value, std::ostream *out)
+{
+    *out << value.json;
+}
 
 class DecimalField : public ::testing::TestWithParam<DecimalCase>
 {};

@@ -5,6 +5,7 @@
 //   GS_SIM_AUTH_PASSWORD    the password the auth backend accepts
 //   GS_SIM_BROKER_PASSWORD  the broker user's password (also handed to the screen)
 //   GS_SIM_LOG_PASSWORD     the password of the log store's user (no log store without it)
+//   GS_SIM_FIGMA_TOKEN      the token the design-mock images endpoint accepts (none without it)
 #include <cstdio>
 #include <memory>
 
@@ -19,6 +20,7 @@
 
 #include "configs/config_product.h"
 #include "sim_faults.h"
+#include "sim_figma_server.h"
 #include "sim_http_server.h"
 #include "sim_image_server.h"
 #include "sim_log_receiver.h"
@@ -75,6 +77,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption brokerPort(QStringLiteral("broker-port"),
                                         QStringLiteral("AMQP port of the broker."),
                                         QStringLiteral("port"), QStringLiteral("5672"));
+    const QCommandLineOption screenBrokerPort(
+        QStringLiteral("screen-broker-port"),
+        QStringLiteral("AMQP port handed to the screen on connect (default: --broker-port); "
+                       "another port plays a broker the screen cannot reach."),
+        QStringLiteral("port"));
     const QCommandLineOption brokerUser(QStringLiteral("broker-user"),
                                         QStringLiteral("Broker user."), QStringLiteral("user"),
                                         QStringLiteral("guest-screen"));
@@ -112,8 +119,9 @@ int main(int argc, char *argv[])
         QStringLiteral("out-dir"),
         QStringLiteral("Directory for what the simulator receives (loki-received.log)."),
         QStringLiteral("dir"), QStringLiteral("."));
-    parser.addOptions({httpPort, brokerPort, brokerUser, brokerVhost, scenario, code, payloadOut,
-                       tokenSeconds, subscribeDelay, sessionTimeout, logPort, logUser, outDir});
+    parser.addOptions({httpPort, brokerPort, screenBrokerPort, brokerUser, brokerVhost, scenario,
+                       code, payloadOut, tokenSeconds, subscribeDelay, sessionTimeout, logPort,
+                       logUser, outDir});
     parser.process(app);
 
     const QString authPassword = qEnvironmentVariable("GS_SIM_AUTH_PASSWORD");
@@ -148,7 +156,8 @@ int main(int argc, char *argv[])
     SimHttpServer server(
         {config.authRealm(), pairingCode, payload,
          RabbitMQConfig(broker.user, broker.password, broker.vhost, broker.host,
-                        QString::number(broker.port)),
+                        parser.isSet(screenBrokerPort) ? parser.value(screenBrokerPort)
+                                                       : QString::number(broker.port)),
          TerminalConfigData(parser.value(sessionTimeout).toLongLong(), std::nullopt)},
         {tokens, faults, tasks, link, printLine});
     const quint16 port =
@@ -176,10 +185,23 @@ int main(int argc, char *argv[])
                     qPrintable(logFile));
     }
 
-    SimImageServer images;
+    SimImageServer images(&faults);
     if (!images.listen()) {
         printLine(QStringLiteral("cannot serve pictures on 127.0.0.1"));
         return 1;
+    }
+
+    std::unique_ptr<SimFigmaServer> figma;
+    const QString figmaToken = qEnvironmentVariable("GS_SIM_FIGMA_TOKEN");
+    if (figmaToken.isEmpty()) {
+        printLine(QStringLiteral("GS_SIM_FIGMA_TOKEN is not set: no design-mock images endpoint"));
+    } else {
+        figma = std::make_unique<SimFigmaServer>(figmaToken);
+        if (!figma->listen()) {
+            printLine(QStringLiteral("cannot serve the design mock-up on 127.0.0.1"));
+            return 1;
+        }
+        std::printf("figma: %s\n", qPrintable(figma->baseUrl()));
     }
 
     const QByteArray payloadJson = QByteArray::fromStdString(payload.payload().toJson().dump());

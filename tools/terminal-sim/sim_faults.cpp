@@ -24,11 +24,13 @@ SimFaults::Mode modeOf(const std::string &name)
 {
     if (name == "500")
         return SimFaults::Mode::error500;
+    if (name == "503")
+        return SimFaults::Mode::error503;
     if (name == "timeout")
         return SimFaults::Mode::timeout;
     if (name == "none")
         return SimFaults::Mode::none;
-    throw std::invalid_argument("fault: unknown mode \"" + name + "\" (500, timeout, none)");
+    throw std::invalid_argument("fault: unknown mode \"" + name + "\" (500, 503, timeout, none)");
 }
 
 std::string textAt(const nlohmann::ordered_json &step, const char *key)
@@ -77,6 +79,28 @@ void SimFaults::apply(const nlohmann::ordered_json &step)
         m_subscribeOffline = subscribe == "offline";
         understood = true;
     }
+    if (step.contains("images")) {
+        const std::string images = textAt(step, "images");
+        if (images == "fail") {
+            const auto percent = step.find("percent");
+            if (percent == step.end() || !percent->is_number_integer() || percent->get<int>() < 0 ||
+                percent->get<int>() > 100)
+                throw std::invalid_argument("fault: failing images need \"percent\" 0..100");
+            m_imageFailurePercent = percent->get<int>();
+        } else if (images == "normal") {
+            m_imageFailurePercent = 0;
+        } else {
+            throw std::invalid_argument("fault: images must be fail or normal");
+        }
+        understood = true;
+    }
     if (!understood)
-        throw std::invalid_argument("fault: needs endpoint, ping, subscribe or clear");
+        throw std::invalid_argument("fault: needs endpoint, ping, subscribe, images or clear");
+}
+
+bool SimFaults::failsImageRequest(int number) const
+{
+    // The count of failures up to a request grows by one exactly at the failing ones.
+    return number > 0 && (qint64(number) * m_imageFailurePercent) / 100 >
+                             (qint64(number - 1) * m_imageFailurePercent) / 100;
 }

@@ -12,11 +12,12 @@ class SimFaults
 {
 public:
     enum class Endpoint { auth, payload, connect, tasks, task };
-    enum class Mode { none, error500, timeout };
+    enum class Mode { none, error500, error503, timeout };
 
-    // {"endpoint": "connect", "mode": "500" | "timeout" | "none"}
+    // {"endpoint": "connect", "mode": "500" | "503" | "timeout" | "none"}
     // {"ping": "drop" | "delay" | "normal", "delay_ms": 20000}
     // {"subscribe": "offline" | "normal"}
+    // {"images": "fail", "percent": 10} | {"images": "normal"}
     // {"clear": true} switches everything back to normal.
     // Throws std::invalid_argument naming what it did not understand.
     void apply(const nlohmann::ordered_json &step);
@@ -25,10 +26,14 @@ public:
     bool dropPingEcho() const { return m_dropPingEcho; }
     int pingEchoDelayMs() const { return m_pingEchoDelayMs; }
     bool subscribeOffline() const { return m_subscribeOffline; }
+    // Whether the picture request with this running number (from 1) fails: exactly `percent`
+    // of every hundred consecutive requests, spread evenly, so a run is repeatable.
+    bool failsImageRequest(int number) const;
 
 private:
     QHash<Endpoint, Mode> m_modes;
     bool m_dropPingEcho = false;
     int m_pingEchoDelayMs = 0;
     bool m_subscribeOffline = false;
+    int m_imageFailurePercent = 0;
 };

@@ -78,6 +78,9 @@ bool SimHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
         if (mode == SimFaults::Mode::error500) {
             answer = {Status::InternalServerError, errorBody(QStringLiteral("simulated failure"))};
             m_parts.log(line + QStringLiteral(" replaced by 500 (fault)"));
+        } else if (mode == SimFaults::Mode::error503) {
+            answer = {Status::ServiceUnavailable, errorBody(QStringLiteral("simulated overload"))};
+            m_parts.log(line + QStringLiteral(" replaced by 503 (fault)"));
         } else {
             m_parts.log(line);
         }

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include "sim_faults.h"
+
 namespace {
 
 QByteArray encode(const QImage &image, const char *format)
@@ -72,7 +74,8 @@ QImage dish(QColor plate, QColor left, QColor right)
 
 } // namespace
 
-SimImageServer::SimImageServer()
+SimImageServer::SimImageServer(const SimFaults *faults)
+    : m_faults(faults)
 {
     const QByteArray png = "image/png", jpeg = "image/jpeg";
     m_pictures = {
@@ -109,6 +112,10 @@ SimImageServer::SimImageServer()
     };
     m_server.route(QStringLiteral("/images/<arg>"), [this](const QString &name) {
         ++m_requests;
+        if (m_faults && m_faults->failsImageRequest(m_requests)) {
+            ++m_failed;
+            return QHttpServerResponse(QHttpServerResponse::StatusCode::InternalServerError);
+        }
         const auto it = m_pictures.constFind(name);
         if (it == m_pictures.constEnd())
             return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);

@@ -394,6 +394,7 @@ void ServiceRabbit::applyContext(const CreateTaskData &data)
                   order ? order->id() : QStringLiteral("null"),
                   order ? LogValues::text(order->number()) : QStringLiteral("null")));
     service<ServiceAppContext>().setContext(context);
+    ++m_appliedContextCount;
     Q_EMIT contextApplied();
     service<ServiceConnectionHealth>().markContextUpdated(
         createdAt ? std::optional<QString>(LogValues::time(createdAt)) : std::nullopt);

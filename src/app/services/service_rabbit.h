@@ -53,6 +53,9 @@ public:
     // meanwhile, or when it comes from the future. It leaves the broker's ordering as it was.
     std::optional<QString> checkSnapshot(const std::optional<QDateTime> &createdAt,
                                          const AppContext &context);
+    // How many contexts came over the broker and were applied so far. A subscribe compares it
+    // before and after its task, to learn whether the broker brought a context meanwhile.
+    quint64 appliedContextCount() const { return m_appliedContextCount; }
 
 Q_SIGNALS:
     // The link is down; the supervision decides when to reconnect.
@@ -93,6 +96,7 @@ private:
     quint64 m_listenGeneration = 0;
     bool m_isConnected = false;
     bool m_isConsuming = false;
+    quint64 m_appliedContextCount = 0;
     bool m_isDisposed = false;
     bool m_isProvisioned = false;
 };

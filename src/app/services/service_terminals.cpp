@@ -23,6 +23,8 @@
 
 namespace {
 const QString kFailedConnect = QStringLiteral("Failed terminals connect");
+// Why a subscribe's snapshot is not shown: the broker brought a context while the task was open.
+const QString kReasonBrokerNewer = QStringLiteral("контекст_по_брокеру");
 
 void addAttribute(QList<Attribute> &attributes, const QString &key, const QString &value)
 {
@@ -173,6 +175,7 @@ QCoro::Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(Subscri
     logI(QStringLiteral("sendSubscribe[%1] старт terminalIdПлагина[%2] componentПлагина[%3] "
                         "terminalIdЛокальный[%4]")
              .arg(source, connection.terminalId(), connection.componentName(), m_terminalId));
+    const quint64 brokerContextsBefore = service<ServiceRabbit>().appliedContextCount();
     const TaskData data(TaskData::kMethodSubscribe, 60,
                         TaskPayload(m_terminalId, deviceName, service<Config>().componentKey()));
     Request<TaskResponse> request(
@@ -198,11 +201,13 @@ QCoro::Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(Subscri
              .arg(source, created.id())
              .arg(created.status())
              .arg(elapsed.elapsed()));
-    co_return co_await settleSubscribe(created, options, elapsed.elapsed());
+    co_return co_await settleSubscribe(created, options, elapsed.elapsed(), brokerContextsBefore);
 }
 
-QCoro::Task<TaskResponse>
-ServiceTerminals::settleSubscribe(TaskResponse created, SubscribeOptions options, qint64 startedMs)
+QCoro::Task<TaskResponse> ServiceTerminals::settleSubscribe(TaskResponse created,
+                                                            SubscribeOptions options,
+                                                            qint64 startedMs,
+                                                            quint64 brokerContextsBefore)
 {
     const QString &source = options.source;
     QElapsedTimer elapsed;
@@ -243,6 +248,14 @@ ServiceTerminals::settleSubscribe(TaskResponse created, SubscribeOptions options
             if (!task.result()->is_object())
                 throw std::runtime_error("subscribe result is not a JSON object");
             const AppContext context = AppContext::fromJson(*task.result());
+            // The broker was listening while the task was open and brought a context: whatever
+            // the terminal changed after that comes over the broker too, so the snapshot holds
+            // nothing newer, and might be older than what is on screen.
+            if (service<ServiceRabbit>().appliedContextCount() != brokerContextsBefore) {
+                logI(QStringLiteral("sendSubscribe[%1] контекст не применен причина[%2]")
+                         .arg(source, kReasonBrokerNewer));
+                co_return task;
+            }
             // The backend stamps the task when the plugin settles it with the context.
             const QDateTime settledAt = QDateTime::fromString(task.updatedAt(), Qt::ISODateWithMs);
             if (const std::optional<QString> dropped = service<ServiceRabbit>().checkSnapshot(

@@ -65,8 +65,9 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<QList<Attribute>> connectAttributes();
+    // `brokerContextsBefore`: the broker's applied context count when the task was created.
     QCoro::Task<TaskResponse> settleSubscribe(TaskResponse task, SubscribeOptions options,
-                                              qint64 startedMs);
+                                              qint64 startedMs, quint64 brokerContextsBefore);
     // The answer's JSON with the broker password emptied: what may be stored and logged.
     static QString withoutPasswordText(const ConnectResponse &response);
 

@@ -5,6 +5,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include "support/libs/error_reporting/error_reporter.h"
+#include "support/libs/figma/tools_figma.h"
 #include "support/libs/images/image_cache_manager.h"
 #include "support/libs/logger/limited_console_output.h"
 #include "support/libs/logger/limited_file_output.h"
@@ -35,6 +36,7 @@ void setupSupportDI(LogOutputs additionalOutputs)
     r.registerLazySingleton<NavigatorKey>([] { return std::make_shared<NavigatorKey>(); });
     r.registerLazySingleton<ToolsNavigator>([] { return std::make_shared<ToolsNavigator>(); });
     r.registerLazySingleton<ToolsDevice>([] { return std::make_shared<ToolsDevice>(); });
+    r.registerLazySingleton<ToolsFigma>([] { return std::make_shared<ToolsFigma>(); });
     r.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
     r.registerLazySingleton<ToolsProgressIndicator>(
         [] { return std::make_shared<ToolsProgressIndicator>(); });

@@ -44,6 +44,15 @@ const QRegularExpression &formField()
     return re;
 }
 
+// A header as "Name: value" in a header list or a line ("X-Figma-Token: abc"). Authorization
+// values are left to the rule below, which keeps their scheme readable.
+const QRegularExpression &headerLine()
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"((^|[{\[\s,;(])([A-Za-z][A-Za-z0-9_\-]*):[ \t]*(?!(?:Bearer|Basic)\s)([^\s,;}\]"\\)]+))"));
+    return re;
+}
+
 const QRegularExpression &authorizationValue()
 {
     static const QRegularExpression re(
@@ -118,11 +127,12 @@ QString maskMembers(const QString &text)
     return masked;
 }
 
-QString maskFormFields(QString text)
+// Masks capture 3 (a value) wherever capture 2 (its name) names a credential.
+QString maskNamedValues(const QString &text, const QRegularExpression &re)
 {
     QString masked;
     qsizetype done = 0;
-    auto it = formField().globalMatch(text);
+    auto it = re.globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         if (!CredentialMask::isCredentialName(match.captured(2)) ||
@@ -155,9 +165,9 @@ bool CredentialMask::isCredentialName(QStringView name)
 
 QString CredentialMask::mask(const QString &text)
 {
-    QString masked = maskFormFields(maskMembers(text));
+    QString masked = maskNamedValues(maskMembers(text), formField());
     masked.replace(authorizationValue(), QStringLiteral("\\1 ") + kMask);
-    return masked;
+    return maskNamedValues(masked, headerLine());
 }
 
 nlohmann::ordered_json CredentialMask::mask(const nlohmann::ordered_json &json)

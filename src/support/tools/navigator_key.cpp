@@ -29,14 +29,20 @@ void NavigatorKey::routeClosed(int requestId, const QVariant &result)
     Q_EMIT closed(requestId, result);
 }
 
-int NavigatorKey::requestPush(const QString &screen, Transition transition)
+int NavigatorKey::requestPush(const QString &screen, Transition transition,
+                              const QVariantMap &properties)
 {
     const int id = m_nextRequestId++;
-    Q_EMIT pushRequested(id, screen, transition);
+    Q_EMIT pushRequested(id, screen, transition, properties);
     return id;
 }
 
 void NavigatorKey::requestPop(const QVariant &result)
 {
     Q_EMIT popRequested(result);
+}
+
+void NavigatorKey::requestCloseDialogs()
+{
+    Q_EMIT dialogsCloseRequested();
 }

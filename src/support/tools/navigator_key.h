@@ -24,15 +24,21 @@ public:
     // Called by the root when the route opened for `requestId` was popped.
     Q_INVOKABLE void routeClosed(int requestId, const QVariant &result);
 
-    // Asks the root to push the screen (a QML component name); returns the request id.
-    int requestPush(const QString &screen, Transition transition);
+    // Asks the root to push the screen (a QML component name) with these initial properties;
+    // returns the request id.
+    int requestPush(const QString &screen, Transition transition,
+                    const QVariantMap &properties = {});
     void requestPop(const QVariant &result);
+    // Asks every dialog and alert of the overlay layer to close.
+    void requestCloseDialogs();
 
 Q_SIGNALS:
     void hasRootChanged();
     void depthChanged();
-    void pushRequested(int requestId, const QString &screen, NavigatorKey::Transition transition);
+    void pushRequested(int requestId, const QString &screen, NavigatorKey::Transition transition,
+                       const QVariantMap &properties);
     void popRequested(const QVariant &result);
+    void dialogsCloseRequested();
     void closed(int requestId, const QVariant &result);
 
 private:

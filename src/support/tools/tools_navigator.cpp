@@ -6,20 +6,21 @@
 #include "navigator_key.h"
 #include "support/registry/registry.h"
 
-QCoro::Task<QVariant> ToolsNavigator::push(const QString &screen)
+QCoro::Task<QVariant> ToolsNavigator::push(const QString &screen, const QVariantMap &properties)
 {
-    return pushWith(screen, NavigatorKey::Fade);
+    return pushWith(screen, NavigatorKey::Fade, properties);
 }
 
 QCoro::Task<QVariant> ToolsNavigator::pushCupertino(const QString &screen)
 {
-    return pushWith(screen, NavigatorKey::Slide);
+    return pushWith(screen, NavigatorKey::Slide, {});
 }
 
-QCoro::Task<QVariant> ToolsNavigator::pushWith(const QString &screen, int transition)
+QCoro::Task<QVariant> ToolsNavigator::pushWith(QString screen, int transition,
+                                               QVariantMap properties)
 {
     QPointer<NavigatorKey> key(&service<NavigatorKey>());
-    const int id = key->requestPush(screen, NavigatorKey::Transition(transition));
+    const int id = key->requestPush(screen, NavigatorKey::Transition(transition), properties);
     while (key) {
         const auto closed = co_await qCoro(key.data(), &NavigatorKey::closed);
         if (std::get<0>(closed) == id)
@@ -41,4 +42,5 @@ void ToolsNavigator::clearBackStack()
     int guard = key.depth();
     while (key.depth() > 1 && guard-- > 0)
         key.requestPop({});
+    key.requestCloseDialogs();
 }

@@ -45,12 +45,13 @@ void ToolsStorage::logValue(const QString &action, const QString &key, const QSt
                                      QLatin1Char(']'));
 }
 
-std::optional<QString> ToolsStorage::getStringNullable(const QString &key)
+std::optional<QString> ToolsStorage::getStringNullable(const QString &key, bool withLogs)
 {
     const QVariant value = settings().value(key);
     const std::optional<QString> result =
         value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
-    logValue(QStringLiteral("getString"), key, result.value_or(QStringLiteral("null")));
+    if (withLogs)
+        logValue(QStringLiteral("getString"), key, result.value_or(QStringLiteral("null")));
     return result;
 }
 

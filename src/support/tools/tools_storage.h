@@ -19,7 +19,7 @@ public:
 
     void init();
 
-    std::optional<QString> getStringNullable(const QString &key);
+    std::optional<QString> getStringNullable(const QString &key, bool withLogs = true);
     QString getString(const QString &key);
     bool getBool(const QString &key, bool withLogs = true);
     void putString(const QString &key, const QString &value);

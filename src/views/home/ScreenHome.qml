@@ -82,6 +82,11 @@ Item {
             anchors.fill: parent
             visible: home.showPayment
         }
+
+        DebugOverlay {
+            anchors.fill: parent
+            payloadProvider: () => home.debugPayload()
+        }
     }
 
     // Made anew each time the screen turns idle, so it starts again at the first picture.

@@ -73,6 +73,9 @@ Item {
                     textFormat: Text.PlainText
                     font: root.roles.clientName.font
                     color: root.roles.clientName.color
+                    // A long name takes a smaller size before it is cut.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: Math.round(root.roles.clientName.fontSize * 0.6)
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -159,6 +162,9 @@ Item {
             font: root.roles.clientMessage.font
             color: root.roles.clientMessage.color
             wrapMode: Text.Wrap
+            // A long greeting takes a smaller size before it is cut.
+            fontSizeMode: Text.Fit
+            minimumPixelSize: Math.round(root.roles.clientMessage.fontSize * 0.6)
             elide: Text.ElideRight
         }
     }

@@ -76,5 +76,10 @@ Item {
         }
     }
 
+    DebugOverlay {
+        anchors.fill: parent
+        payloadProvider: () => ServiceOrvelDebug.titledPayload("WidgetIdle")
+    }
+
     Component.onCompleted: idle.preload()
 }

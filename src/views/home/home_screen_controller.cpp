@@ -3,10 +3,12 @@
 #include <QTimer>
 
 #include "app/libs/orvel_core/models/orvel_events.h"
+#include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_log_sender.h"
+#include "app/view_rules/home_debug_data.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
 #include "support/utils/launch.h"
@@ -19,6 +21,8 @@ HomeScreenController::HomeScreenController(QObject *parent)
     })
 {
     service<ServiceLogSender>().init();
+    // Every start ends in debug mode off once the guest's screen stands.
+    service<ServiceOrvelDebug>().setDebugEnabled(false);
     ToolsEventBus &bus = service<ToolsEventBus>();
     m_contextChanges = EventBusSubscription(bus.subscribe<EventAppContextChanged>(
         [this](const EventAppContextChanged &) { rebuild(); }));
@@ -48,6 +52,11 @@ void HomeScreenController::checkConfigAfterFirstFrame(QQuickWindow *window)
     // The first frame may already be on the glass, and a renderer that draws only what changed
     // (the software one) would present no other: ask for one.
     window->update();
+}
+
+QVariant HomeScreenController::debugPayload() const
+{
+    return QVariant::fromValue(homeDebugData());
 }
 
 void HomeScreenController::logScreenParams(qreal width, qreal height) const

@@ -35,6 +35,9 @@ public:
     // Brings the terminal link up once `window` has shown its first frame (at once without one).
     Q_INVOKABLE void checkConfigAfterFirstFrame(QQuickWindow *window);
 
+    // What the debug overlay's data viewer shows for this screen.
+    Q_INVOKABLE QVariant debugPayload() const;
+
     // Logged on each build of the order screen, in logical pixels.
     Q_INVOKABLE void logScreenParams(qreal width, qreal height) const;
 

@@ -84,19 +84,23 @@ Item {
                     visible: payment.bonusShown
                     anchors.horizontalCenter: parent.horizontalCenter
 
+                    // The larger "+N" sets the line; the word sits on its baseline, so neither
+                    // reaches into the message above.
                     Text {
+                        id: points
+
                         textFormat: Text.PlainText
-                        anchors.baseline: bonusWord.baseline
                         text: payment.pointsText
                         font.family: root.messageStyle.font.family
                         font.weight: root.messageStyle.font.weight
                         font.pixelSize: Math.round(root.messageStyle.fontSize * 24 / 20)
-                        color: ServiceOrvelDesign.roles.accent.color
+                        color: ServiceOrvelDesign.roles.paymentPoints.color
                     }
 
                     Text {
                         id: bonusWord
 
+                        anchors.baseline: points.baseline
                         textFormat: Text.PlainText
                         text: " " + payment.bonusWord
                         font: root.messageStyle.font
@@ -107,21 +111,22 @@ Item {
 
             Item { width: 1; height: root.s.h(payment.bonusShown ? 26 : 40) }
 
-            Image {
+            TintedSvg {
+                objectName: "paymentDone"
                 visible: payment.paid
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: root.s.f(50)
                 height: width
-                source: "qrc:/assets/icons/promo_done.svg"
-                sourceSize.width: Math.round(width)
-                sourceSize.height: Math.round(height)
+                source: ServiceAssets.assetUrl("assets/icons/promo_done.svg")
+                color: ServiceOrvelDesign.roles.paymentDone.color
             }
 
-            BusyIndicatorPlain {
+            WidgetAppProgressIndicator {
+                objectName: "paymentProgress"
                 visible: !payment.paid
                 anchors.horizontalCenter: parent.horizontalCenter
-                size: root.s.h(50)
-                color: ServiceOrvelDesign.roles.accent.color
+                width: implicitWidth
+                height: root.s.h(50)
             }
 
             Item { width: 1; height: root.s.h(40) }

@@ -11,9 +11,10 @@ Item {
     readonly property displayScale s: ServiceDisplayScale.scale
 
     // Every new order measures the price column anew and brings its newest positions into
-    // view.
+    // view, and keeps them there while its rows settle.
     function showOrder() {
         priceWidth.restart(order.expectedPriceCount)
+        list.followsEnd = true
         scrollAfterLayout.restart()
     }
 
@@ -65,6 +66,15 @@ Item {
             width: visible ? implicitWidth : 0
 
             WidgetAppIcon {
+                objectName: "debugIcon"
+                size: root.s.w(32)
+                asset: "assets/icons/bug.32.svg"
+                hasColor: true
+                color: ServiceOrvelDesign.roles.orderStaffIcon.color
+                onTapped: order.tapDebug()
+            }
+
+            WidgetAppIcon {
                 objectName: "settingsIcon"
                 size: root.s.w(32)
                 asset: "assets/icons/settings.32.svg"
@@ -78,15 +88,30 @@ Item {
     ListView {
         id: list
 
+        // Until staff move the list by hand, the newest rows stay in view.
+        property bool followsEnd: true
+
+        // Where the list shows its last row: the end, moved down to the top of a row so the
+        // first row in view is never cut under the title.
+        function endY() {
+            const end = originY + Math.max(0, contentHeight - height)
+            for (let i = 0; i < count; ++i) {
+                const row = itemAtIndex(i)
+                if (row && row.y >= end - 0.5)
+                    return row.y
+            }
+            return end
+        }
+
         // Moves from where the list stands to its end, with the model's changes laid out first
-        // so the end is known.
+        // so the end is known. Already there, nothing moves, so nothing is drawn again.
         function scrollToEnd() {
             forceLayout()
-            const from = contentY
-            positionViewAtEnd()
-            scroll.to = contentY
-            contentY = from
-            scroll.from = from
+            const target = endY()
+            if (Math.abs(target - contentY) < 0.5 && !scroll.running)
+                return
+            scroll.from = contentY
+            scroll.to = target
             scroll.restart()
         }
 
@@ -106,6 +131,11 @@ Item {
             width: list.width
             priceWidthController: priceWidth
         }
+
+        // Rows grow as they are made and measured: the end moves with them.
+        onContentHeightChanged: if (followsEnd) scrollAfterLayout.restart()
+        onHeightChanged: if (followsEnd) scrollAfterLayout.restart()
+        onMovementStarted: followsEnd = false
 
         NumberAnimation {
             id: scroll

@@ -66,7 +66,7 @@ Item {
             textFormat: Text.PlainText
             width: parent.width - (priceCell.visible ? priceCell.width + quantityText.width + root.s.w(20) : 0)
                    - (root.isHeader ? root.s.w(30) : 0)
-            text: root.isHeader ? Translations.texts.upper("orderModifiersTitle")
+            text: root.isHeader ? Translations.texts.text("orderModifiersTitle")
                   : (ServiceOrvelDesign.isDefaultUpperCase ? root.name.toUpperCase() : root.name)
             font: style.font
             color: style.color
@@ -111,6 +111,7 @@ Item {
             Text {
                 id: priceText
 
+                objectName: "orderItemPrice"
                 readonly property designTextStyle style: root.kind !== OrderListModel.Modifier
                                                          ? root.roles.orderItemPrice
                                                          : root.surcharge ? root.roles.orderModifierSurcharge

@@ -1,7 +1,10 @@
 import QtQuick
 import GuestScreen
 
-// A loyalty tile: its title at the top left, its number at the bottom right.
+// A loyalty tile: its title at the top left, its number at the bottom right. The number keeps
+// its design size where the tile has room for it beside the title; on a narrow tile it moves
+// under the title and shrinks to the room left there. The title takes a second line, and then a
+// smaller size, before it would be cut.
 Rectangle {
     id: root
 
@@ -12,30 +15,70 @@ Rectangle {
     property string prefix
     property bool animated: false
     readonly property displayScale s: ServiceDisplayScale.scale
+    readonly property designTextStyle titleStyle: ServiceOrvelDesign.roles.loyaltyTileTitle
+    readonly property real padding: s.w(15)
+    readonly property real innerWidth: width - 2 * padding
+    readonly property real gap: s.w(10)
+    // The number as it ends, so its size does not change while it counts.
+    readonly property real numberWidth: numberMetrics.advanceWidth
+    readonly property bool besideTitle: numberWidth + gap + titleMetrics.advanceWidth <= innerWidth
+    readonly property real numberRoom: besideTitle
+        ? height
+        : height - titleText.y - titleText.contentHeight - s.h(4)
+    readonly property real numberScale: Math.min(1, innerWidth / Math.max(1, numberWidth),
+                                                 numberRoom / Math.max(1, counter.implicitHeight))
 
     color: background
     radius: s.w(10)
 
-    Text {
-        textFormat: Text.PlainText
-        x: root.s.w(15)
-        y: root.s.h(10)
-        // A tall number reaches up to the title's line on narrow tiles: the title then stops
-        // short of it.
-        width: parent.width - 2 * root.s.w(15)
-               - (counter.y < y + implicitHeight ? counter.width + root.s.w(10) : 0)
+    TextMetrics {
+        id: numberMetrics
+
+        font: ServiceOrvelDesign.roles.loyaltyTileNumber.font
+        text: root.prefix + CounterFormat.text(root.value, 0, " ")
+    }
+
+    FontMetrics {
+        id: titleFont
+
+        font: root.titleStyle.font
+    }
+
+    TextMetrics {
+        id: titleMetrics
+
+        font: root.titleStyle.font
         text: root.title
-        font: ServiceOrvelDesign.roles.loyaltyTileTitle.font
+    }
+
+    Text {
+        id: titleText
+
+        objectName: "loyaltyTileTitle"
+        textFormat: Text.PlainText
+        x: root.padding
+        y: root.s.h(10)
+        width: root.besideTitle ? root.innerWidth - root.numberWidth - root.gap : root.innerWidth
+        height: Math.ceil(2 * titleFont.lineSpacing)
+        text: root.title
+        font: root.titleStyle.font
         color: root.textColor
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        fontSizeMode: Text.Fit
+        minimumPixelSize: Math.round(root.titleStyle.fontSize * 0.7)
         elide: Text.ElideRight
     }
 
     WidgetAnimatedCounter {
         id: counter
 
+        objectName: "loyaltyTileNumber"
         anchors.right: parent.right
-        anchors.rightMargin: root.s.w(15)
+        anchors.rightMargin: root.padding
         anchors.bottom: parent.bottom
+        transformOrigin: Item.BottomRight
+        scale: root.numberScale
         textStyle: ServiceOrvelDesign.roles.loyaltyTileNumber
         textColor: root.textColor
         value: root.value

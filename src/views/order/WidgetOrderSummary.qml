@@ -56,6 +56,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
 
             WidgetAnimatedCounter {
+                objectName: "discountValue"
                 textStyle: root.roles.orderSummaryLabel
                 textColor: root.discounted ? root.roles.orderSummaryPositive.color
                                            : root.roles.orderSummaryZero.color
@@ -65,6 +66,7 @@ Column {
                 separator: " "
             }
             Text {
+                objectName: "discountCurrency"
                 textFormat: Text.PlainText
                 text: " ₽"
                 font: root.roles.orderSummaryLabel.font
@@ -85,6 +87,7 @@ Column {
             textFormat: Text.PlainText
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
+            objectName: "pointsValue"
             text: root.controller.pointsSpentText
             font: root.roles.orderSummaryLabel.font
             color: root.controller.pointsSpentPositive ? root.roles.orderSummaryPositive.color

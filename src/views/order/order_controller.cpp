@@ -1,5 +1,6 @@
 #include "order_controller.h"
 
+#include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/models/events/event_app_context_changed.h"
 #include "app/services/alert_presenter.h"
 #include "app/services/service_app_context.h"
@@ -73,4 +74,18 @@ QCoro::Task<> OrderController::onTapSettings(QPointer<QObject> view)
         service<ViewAlertPresenter>().openDialog(QStringLiteral("DialogConnect"), true);
     else
         co_await DialogStatus::show();
+}
+
+void OrderController::tapDebug()
+{
+    launch(onTapDebug(this));
+}
+
+QCoro::Task<> OrderController::onTapDebug(QPointer<QObject> view)
+{
+    // A guest may double-tap too: the debug screen can reset the pairing.
+    const QVariant answer = co_await service<ViewAlertPresenter>().showSettingsPin();
+    if (!view || !AlertSpec::isAccepted(answer))
+        co_return;
+    service<ServiceOrvelDebug>().openDebugScreen();
 }

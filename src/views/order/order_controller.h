@@ -55,6 +55,9 @@ public:
     Q_INVOKABLE void tapSettings();
     // `view` is the order view that asked: once it is gone, nothing opens.
     static QCoro::Task<> onTapSettings(QPointer<QObject> view);
+    // The staff debug entrance: the debug screen, behind the same PIN as the settings.
+    Q_INVOKABLE void tapDebug();
+    static QCoro::Task<> onTapDebug(QPointer<QObject> view);
 
 Q_SIGNALS:
     void orderChanged();

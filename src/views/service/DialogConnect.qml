@@ -10,6 +10,7 @@ WidgetGeneralDialog {
 
     onCancelRequested: controller.cancel()
     onBackRequested: controller.cancel()
+    onDismissRequested: controller.dismiss()
 
     DialogConnectController {
         id: controller

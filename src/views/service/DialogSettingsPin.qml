@@ -16,6 +16,7 @@ WidgetGeneralDialog {
     isCancelable: true
     onCancelRequested: controller.cancel()
     onBackRequested: controller.cancel()
+    onDismissRequested: controller.dismiss()
 
     Connections {
         target: root.controller

@@ -69,6 +69,11 @@ void DialogConnectController::cancel()
         close();
 }
 
+void DialogConnectController::dismiss()
+{
+    close();
+}
+
 void DialogConnectController::close()
 {
     if (m_closed)

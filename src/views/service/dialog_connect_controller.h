@@ -34,6 +34,8 @@ public:
     Q_INVOKABLE void connectCode();
     // The close icon, a tap beside the panel or the back request.
     Q_INVOKABLE void cancel();
+    // Closed by "close every dialog", cancelable or not.
+    Q_INVOKABLE void dismiss();
 
     // Looks the code up, asks for confirmation naming the restaurant, pairs, then closes and
     // shows the status dialog; completes when that has closed. A failed connect is thrown.

@@ -41,6 +41,11 @@ void DialogSettingsPinController::cancel()
     close(true);
 }
 
+void DialogSettingsPinController::dismiss()
+{
+    close(QVariant());
+}
+
 void DialogSettingsPinController::close(const QVariant &result)
 {
     if (m_closed)

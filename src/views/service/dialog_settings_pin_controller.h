@@ -30,6 +30,8 @@ public:
     Q_INVOKABLE void check();
     // A tap beside the dialog or its close icon.
     Q_INVOKABLE void cancel();
+    // Closed by "close every dialog": no result.
+    Q_INVOKABLE void dismiss();
 
 Q_SIGNALS:
     void inputChanged();

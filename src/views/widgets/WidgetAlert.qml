@@ -19,6 +19,7 @@ WidgetGeneralDialog {
     isCancelable: controller.isCancelable
     onCancelRequested: controller.cancel()
     onBackRequested: controller.back()
+    onDismissRequested: controller.dismiss()
 
     Connections {
         target: root.controller

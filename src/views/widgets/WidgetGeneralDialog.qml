@@ -21,6 +21,8 @@ FocusScope {
 
     signal cancelRequested()
     signal backRequested()
+    // Every dialog is closed at once ("close every dialog"), whatever `isCancelable` says.
+    signal dismissRequested()
 
     anchors.fill: parent
     focus: true
@@ -31,6 +33,14 @@ FocusScope {
     }
 
     Behavior on opacity { NumberAnimation { duration: 200 } }
+
+    Connections {
+        target: NavigatorKey
+
+        function onDialogsCloseRequested() {
+            root.dismissRequested()
+        }
+    }
 
     Keys.onEscapePressed: root.backRequested()
     Keys.onBackPressed: root.backRequested()
@@ -86,5 +96,10 @@ FocusScope {
             size: 32
             onTapped: root.cancelRequested()
         }
+    }
+
+    DebugOverlay {
+        anchors.fill: parent
+        payloadProvider: () => ServiceOrvelDebug.titledPayload("WidgetGeneralDialog")
     }
 }

@@ -92,6 +92,11 @@ void WidgetAlertController::back()
         close(QVariant());
 }
 
+void WidgetAlertController::dismiss()
+{
+    close(QVariant());
+}
+
 void WidgetAlertController::close(const QVariant &result)
 {
     if (m_closed)

@@ -60,6 +60,8 @@ public:
     Q_INVOKABLE void cancel();
     // The system back request.
     Q_INVOKABLE void back();
+    // Closed by "close every dialog": no result, and the tap action does not run.
+    Q_INVOKABLE void dismiss();
 
 Q_SIGNALS:
     void countdownChanged();

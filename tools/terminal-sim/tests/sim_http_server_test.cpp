@@ -78,12 +78,15 @@ TEST_F(SimHttpServerTest, ConnectWithoutABrokerAnswers503)
     EXPECT_FALSE(sim.link.hasScreen());
 }
 
-TEST_F(SimHttpServerTest, FaultSwitchesAnswer500OrNothingPerEndpoint)
+TEST_F(SimHttpServerTest, FaultSwitchesAnswer500Or503OrNothingPerEndpoint)
 {
     sim.faults.apply({{"endpoint", "payload"}, {"mode", "500"}});
     ASSERT_EQ(sim.login().status, 200);
     EXPECT_EQ(sim.send("GET", "/api/v1/payload/" + SimHttpFixture::kCode).status, 500);
     EXPECT_EQ(sim.send("GET", "/api/v1/tasks/unknown").status, 404) << "other endpoints unaffected";
+
+    sim.faults.apply({{"endpoint", "auth"}, {"mode", "503"}});
+    EXPECT_EQ(sim.login().status, 503);
 
     sim.faults.apply({{"endpoint", "auth"}, {"mode", "timeout"}});
     const auto held = sim.send("POST", "/realms/master/protocol/openid-connect/token",

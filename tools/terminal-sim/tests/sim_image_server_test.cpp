@@ -4,6 +4,7 @@
 #include <QNetworkReply>
 #include <QSet>
 
+#include "sim_faults.h"
 #include "sim_image_server.h"
 #include "sim_pos.h"
 #include "sim_scenario.h"
@@ -41,6 +42,26 @@ TEST(SimImageServerTest, ServesDecodablePicturesAndOneBrokenOne)
             EXPECT_FALSE(decoder.decode(body).isNull()) << name.toStdString();
     }
     EXPECT_EQ(fetch(images.baseUrl() + QStringLiteral("/nothing.png")).first, 404);
+}
+
+TEST(SimImageServerTest, FailsTheShareOfRequestsItsFaultSwitchAsks)
+{
+    SimFaults faults;
+    faults.apply({{"images", "fail"}, {"percent", 10}});
+    SimImageServer images(&faults);
+    ASSERT_TRUE(images.listen());
+    const QString url = images.baseUrl() + QStringLiteral("/client.png");
+    int failed = 0;
+    for (int i = 0; i < 20; ++i) {
+        const int status = fetch(url).first;
+        EXPECT_TRUE(status == 200 || status == 500) << status;
+        failed += status == 500;
+    }
+    EXPECT_EQ(failed, 2);
+    EXPECT_EQ(images.failedCount(), 2);
+    faults.apply({{"images", "normal"}});
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(fetch(url).first, 200);
 }
 
 // The demo shows every picture kind: idle greetings (one broken), a client with a picture, an

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include <QMetaType>
 #include <QString>
 
 // What a view knows, for the debug screen: named values as a tree that can be searched and
@@ -62,7 +63,7 @@ struct DebugItem
 class DebugPayload
 {
 public:
-    explicit DebugPayload(QString title)
+    explicit DebugPayload(QString title = {})
         : m_title(std::move(title))
     {}
 
@@ -86,3 +87,6 @@ private:
     QString m_title;
     std::vector<DebugItem> m_items;
 };
+
+// Views hand payloads to the data viewer as variants.
+Q_DECLARE_METATYPE(DebugPayload)

@@ -14,6 +14,7 @@ public:
     void output(const OutputEvent &event) override;
     // A copy of the cache, oldest first.
     std::vector<OutputEvent> getCash() const;
+    int limit() const { return m_limit; }
 
 private:
     std::deque<OutputEvent> m_cache;

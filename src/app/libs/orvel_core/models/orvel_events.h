@@ -5,7 +5,3 @@
 // The style or colour theme changed: screens rebuild with the new design.
 class EventDesignUpdate : public Event
 {};
-
-// The design-mock image changed: the overlay reloads it.
-class EventFigmaUpdate : public Event
-{};

@@ -12,11 +12,18 @@
 // style (basic, classic, modern) or `none`, and its colour in each style or `none`;
 // `themed(light, dark)` names a member per colour theme.
 //
-// Text of the order summary that would take the column's own colour takes the style's text
-// colour instead: classic labels (basic3, the column itself) take basic1 like the sum; modern
-// text on the `general` column takes basic3 in the dark theme, where basic1 is near-black as
-// well. The modern bonuses tile is `secondary` itself, so its text takes basic3. The classic
-// style draws no border around the slider dots.
+// Every text role stands out from the colour it is drawn on by a contrast of 3:1 at least, 1.5:1
+// for what is subdued on purpose (a zero value, an inactive tile); the unit tests hold every
+// style and theme to it. Where a style's own member would miss that, the nearest member that
+// meets it is taken: the classic zero values (`basic3`, the column itself) take `dark1`; the
+// classic discount, points and total on the dark column, and the modern "+N" points on the dark
+// card, take `general` instead of `secondary`, which is as dark as what lies under them; the
+// basic discount takes `generalV2` on the light column, where `green` is too pale; the modern
+// order summary on the light `general` column is drawn in `basic3` and `plain1`, where
+// `basic1`, `secondary` and `tertiary` are as light as the column; inactive tiles whose text
+// would be lighter than their pale tile take `dark1`; active bonus tiles take the darkest text
+// where `basic3` or `dark1` is as bright as the tile; the modern bonuses tile is `secondary`
+// itself, so its text takes `basic3`. The classic style draws no border around the slider dots.
 //
 // The client and anonymous panels lie on a `plain1` card; in the classic and modern styles the
 // card's own colour would be their message colour, and in the modern style `basic3` is as dark
@@ -45,35 +52,42 @@
     ROLE(orderItemPrice, text("gSmall2", "small2", "small2"), color("basic3", "basic1", "basic3")) \
     ROLE(orderModifierCost, text("gSmall2", "small2", "small2"), color("dark1", "dark1", "dark1")) \
     ROLE(orderModifierSurcharge, text("gSmall2", "small2", "small2"),                              \
-         color("dark1", "tertiary", "tertiary"))                                                   \
+         color("dark1", themed("secondary", "tertiary"), themed("plain1", "tertiary")))            \
     ROLE(orderModifiersTitle, text("gSmall2", "small", "small"),                                   \
          color("dark1", "dark1", "basic3"))                                                        \
     ROLE(orderModifiersLine, none, color("basic2", "secondary", "basic3"))                         \
     ROLE(orderDivider, none, color("basic2", "secondary", themed("basic3", "basic1")))             \
     ROLE(orderSummaryLabel, text("small2", "small2", "small2"),                                    \
-         color("plain2", "basic1", themed("basic1", "basic3")))                                    \
-    ROLE(orderSummarySum, text("small2", "small2", "small2"),                                      \
-         color("basic3", "basic1", themed("basic1", "basic3")))                                    \
-    ROLE(orderSummaryPositive, none, color("green", "secondary", themed("secondary", "basic3")))   \
-    ROLE(orderSummaryZero, none, color("basic2", "basic3", themed("dark1", "basic3")))             \
+         color("plain2", "basic1", "basic3"))                                                      \
+    ROLE(orderSummarySum, text("small2", "small2", "small2"), color("basic3", "basic1", "basic3")) \
+    ROLE(orderSummaryPositive, none,                                                               \
+         color(themed("generalV2", "green"), themed("secondary", "general"),                       \
+               themed("plain1", "basic3")))                                                        \
+    ROLE(orderSummaryZero, none,                                                                   \
+         color(themed("dark1", "basic2"), "dark1", themed("basic2", "basic3")))                    \
     ROLE(orderSummaryTotalLabel, text("medium", "medium", "medium"),                               \
-         color("plain2", "basic1", themed("basic1", "basic3")))                                    \
+         color("plain2", "basic1", "basic3"))                                                      \
     ROLE(orderSummaryTotal, text("basic", "basic", "basic"),                                       \
-         color("plain2", "secondary", themed("secondary", "basic3")))                              \
+         color("plain2", themed("secondary", "general"), themed("plain1", "basic3")))              \
     ROLE(loyaltyTileTitle, text("small2", "small2", "small2"), none)                               \
     ROLE(loyaltyTileNumber, text("basic", "title", "basic"), none)                                 \
     ROLE(loyaltyTileInactive, none, color("basic2", "superdark", "dark1"))                         \
     ROLE(loyaltyPromotionsActive, none, color("general", "general", "plain1"))                     \
     ROLE(loyaltyPromotionsActiveText, none, color("basic3", "basic3", "basic1"))                   \
-    ROLE(loyaltyPromotionsInactiveText, none, color("basic1", "basic1", "basic3"))                 \
+    ROLE(loyaltyPromotionsInactiveText, none,                                                      \
+         color(themed("dark1", "basic1"), "basic1", themed("basic2", "basic3")))                   \
     ROLE(loyaltyBonusesActive, none, color("secondary", "general", "secondary"))                   \
-    ROLE(loyaltyBonusesActiveText, none, color("basic3", "dark1", "basic3"))                       \
-    ROLE(loyaltyBonusesInactiveText, none, color("plain1", "plain1", "plain1"))                    \
+    ROLE(loyaltyBonusesActiveText, none,                                                           \
+         color(themed("basic3", "plain1"), themed("basic1", "basic3"), "basic3"))                  \
+    ROLE(loyaltyBonusesInactiveText, none,                                                         \
+         color(themed("dark1", "plain1"), themed("dark1", "plain1"), "plain1"))                    \
     ROLE(paymentCard, none, color("plain1", "basic3", themed("basic3", "basic1")))                 \
     ROLE(paymentTitle, text("name", "name", "name"),                                               \
          color("basic3", "basic2", themed("basic1", "basic3")))                                    \
     ROLE(paymentMessage, text("medium", "medium", "medium"),                                       \
          color("basic3", "basic2", themed("basic1", "basic3")))                                    \
+    ROLE(paymentPoints, none, color("general", "general", themed("general", "secondary")))         \
+    ROLE(paymentDone, none, color("success", "success", "success"))                                \
     ROLE(dialogPanel, none, color("plain1", "basic3", "basic1"))                                   \
     ROLE(dialogTitle, text("medium", "medium", "medium"), color("plain2", "basic1", "basic3"))     \
     ROLE(dialogText, text("small2", "small2", "small2"), color("plain2", "basic1", "basic3"))      \

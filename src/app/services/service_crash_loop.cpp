@@ -1,0 +1,98 @@
+#include "service_crash_loop.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "app/models/events/event_app_context_changed.h"
+#include "app/services/crash_loop_rule.h"
+#include "app/services/service_app_context.h"
+#include "support/json/json_parser.h"
+#include "support/libs/logger/logger_extension.h"
+#include "support/tools/tools_storage.h"
+#include "support/utils/clock.h"
+
+namespace {
+
+QList<QDateTime> readEnds(const QString &text)
+{
+    QList<QDateTime> ends;
+    for (const QJsonValue &value : QJsonDocument::fromJson(text.toUtf8()).array())
+        ends.append(QDateTime::fromString(value.toString(), Qt::ISODateWithMs));
+    return ends;
+}
+
+QString writeEnds(const QList<QDateTime> &ends)
+{
+    QJsonArray array;
+    for (const QDateTime &end : ends)
+        array.append(end.toString(Qt::ISODateWithMs));
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+void ServiceCrashLoop::init()
+{
+    ToolsStorage &storage = service<ToolsStorage>();
+    const QDateTime now = service<Clock>().now();
+    QList<QDateTime> ends = readEnds(storage.getString(keyUncleanEnds));
+    const bool previousEndedUnclean = storage.getBool(keyRunning);
+    if (previousEndedUnclean)
+        ends.append(now);
+    ends = CrashLoopRule::recent(ends, now);
+    m_uncleanEnds = int(ends.size());
+    m_isSafeMode = CrashLoopRule::isSafeMode(ends, now);
+    if (previousEndedUnclean)
+        logE(QStringLiteral("App: перезапуск после аварийного завершения "
+                            "аварийныхЗавершенийЗа30мин[%1]")
+                 .arg(m_uncleanEnds));
+    if (m_isSafeMode)
+        logE(QStringLiteral("App: безопасный режим аварийныхЗавершенийЗа30мин[%1]")
+                 .arg(m_uncleanEnds));
+    storage.putString(keyUncleanEnds, writeEnds(ends));
+    // The preferences reach the disk at the next turn of the event loop; a crash before that
+    // goes uncounted.
+    storage.putBool(keyRunning, true);
+    m_contextChanges =
+        EventBusSubscription(service<ToolsEventBus>().subscribe<EventAppContextChanged>(
+            [this](const EventAppContextChanged &) { m_contextUnsaved = true; }));
+    m_initialized = true;
+}
+
+void ServiceCrashLoop::restoreLastGoodContext()
+{
+    if (!m_isSafeMode)
+        return;
+    const QString text = service<ToolsStorage>().getString(keyLastGoodContext);
+    if (text.isEmpty())
+        return;
+    try {
+        service<ServiceAppContext>().setContext(
+            AppContext::fromJson(JsonParser::parse(text.toStdString())));
+        m_restoredContext = true;
+        logI(QStringLiteral("App: безопасный режим, показан последний контекст"));
+    } catch (const std::exception &e) {
+        logE(QStringLiteral("App: последний контекст не прочитан"), e);
+    }
+}
+
+void ServiceCrashLoop::onFramePresented()
+{
+    if (!m_contextUnsaved)
+        return;
+    m_contextUnsaved = false;
+    const std::optional<AppContext> &context = service<ServiceAppContext>().payload();
+    if (context)
+        service<ToolsStorage>().putString(keyLastGoodContext,
+                                          QString::fromStdString(context->toJson().dump()));
+}
+
+void ServiceCrashLoop::onDispose()
+{
+    if (!m_initialized)
+        return;
+    // Written to disk when the storage goes, after this service.
+    service<ToolsStorage>().putBool(keyRunning, false);
+}

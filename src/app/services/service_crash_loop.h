@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+
+#include "support/registry/registry.h"
+#include "support/tools/tools_event_bus.h"
+
+// Counts the screen's unclean ends and decides its safe mode at start (CrashLoopRule). A run
+// marks itself running in the preferences; a clean stop clears the mark, so a mark found at the
+// next start means the previous run crashed, hung until the watchdog aborted it, or was killed.
+// It also keeps the last context that reached the display: in safe mode the screen shows it at
+// once (a context that broke the screen never got that far) and tells staff why, while the link
+// starts as usual and replaces it with the terminal's next one.
+class ServiceCrashLoop : public QObject, public Disposable
+{
+    Q_OBJECT
+
+public:
+    static inline const QString keyRunning = QStringLiteral("ServiceCrashLoop.keyRunning");
+    static inline const QString keyUncleanEnds = QStringLiteral("ServiceCrashLoop.keyUncleanEnds");
+    static inline const QString keyLastGoodContext =
+        QStringLiteral("ServiceCrashLoop.keyLastGoodContext");
+
+    // Reads and updates the record of this start; storage must be usable.
+    void init();
+    // In safe mode, puts the last good context into the context store.
+    void restoreLastGoodContext();
+    // A frame reached the display; the context applied before it is a good one.
+    void onFramePresented();
+    // The clean stop: the next start does not count this run.
+    void onDispose() override;
+
+    bool isSafeMode() const { return m_isSafeMode; }
+    // Unclean ends within the rule's window, this start included.
+    int uncleanEnds() const { return m_uncleanEnds; }
+    // Safe mode put the last good context on screen.
+    bool restoredContext() const { return m_restoredContext; }
+
+private:
+    EventBusSubscription m_contextChanges;
+    bool m_contextUnsaved = false;
+    bool m_initialized = false;
+    bool m_isSafeMode = false;
+    bool m_restoredContext = false;
+    int m_uncleanEnds = 0;
+};

@@ -1,0 +1,5 @@
+#include "figma_load_error.h"
+
+FigmaLoadError::FigmaLoadError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{}

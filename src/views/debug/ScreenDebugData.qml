@@ -1,0 +1,109 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import GuestScreen
+
+// What a view knew when its debug icon was tapped: a searchable tree, shared as "debug.txt".
+Rectangle {
+    id: root
+
+    property var payload
+
+    color: "black"
+
+    ScreenDebugDataController {
+        id: viewer
+
+        payload: root.payload
+    }
+
+    Column {
+        id: head
+
+        width: parent.width
+        padding: 12
+        spacing: 8
+
+        Item {
+            width: parent.width - 24
+            height: 40
+
+            WidgetAppIcon {
+                objectName: "dataBack"
+                anchors.verticalCenter: parent.verticalCenter
+                asset: "assets/icons/arrow_back.32.svg"
+                hasColor: true
+                color: "white"
+                onTapped: viewer.back()
+            }
+
+            Text {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
+                text: viewer.title
+                color: "white"
+                font.pointSize: 20
+            }
+        }
+
+        Row {
+            spacing: 12
+
+            TextField {
+                objectName: "dataSearch"
+                width: root.width - 24 - 2 * 56 - 24
+                placeholderText: "Поиск"
+                color: "white"
+                font.pixelSize: 24
+                background: Rectangle { color: "transparent"; border.color: "#555555" }
+                onTextEdited: viewer.setSearch(text)
+            }
+
+            Rectangle {
+                objectName: "dataShare"
+                width: 56
+                height: 56
+                color: "transparent"
+                border.color: "white"
+                border.width: 2
+
+                WidgetAppIcon {
+                    anchors.centerIn: parent
+                    asset: "assets/icons/upload.32.svg"
+                    hasColor: true
+                    color: "white"
+                    onTapped: {
+                        const path = viewer.share()
+                        if (path.length > 0)
+                            saveDialog.ask(path, "")
+                    }
+                }
+            }
+
+            Button {
+                height: 56
+                text: "Копировать"
+                onClicked: viewer.copy()
+            }
+        }
+    }
+
+    WidgetDebugData {
+        anchors.top: head.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        rows: viewer.rows
+        onToggled: row => viewer.toggle(row)
+    }
+
+    DebugSaveDialog {
+        id: saveDialog
+
+        onAccepted: path => viewer.saveAs(path)
+    }
+}

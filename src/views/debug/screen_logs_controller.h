@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include "logs_list_model.h"
+
+// The logs viewer: the log lines newest first with their filter chips and search, copying and
+// saving.
+class ScreenLogsController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QStringList filterNames READ filterNames WRITE setFilterNames NOTIFY filtersChanged)
+    Q_PROPERTY(QVariantList chipStates READ chipStates NOTIFY filtersChanged)
+    Q_PROPERTY(LogsListModel *items READ items CONSTANT)
+
+public:
+    enum ChipState { ChipNone, ChipIncluded, ChipExcluded };
+    Q_ENUM(ChipState)
+
+    explicit ScreenLogsController(QObject *parent = nullptr);
+
+    QStringList filterNames() const { return m_items.state().filter().names(); }
+    // Only before load().
+    void setFilterNames(const QStringList &names);
+    QVariantList chipStates() const;
+    LogsListModel *items() { return &m_items; }
+
+    // The cache's lines, then the log file's when it is written.
+    Q_INVOKABLE void load();
+    Q_INVOKABLE void tapFilter(const QString &name);
+    Q_INVOKABLE void longPressFilter(const QString &name);
+    Q_INVOKABLE void setSearch(const QString &text);
+    Q_INVOKABLE void toggle(int row) { m_items.toggle(row); }
+    Q_INVOKABLE void copy(int row);
+    Q_INVOKABLE QString rawText(int row) const { return m_items.rawText(row); }
+    Q_INVOKABLE QString exportText() const { return m_items.allText(); }
+    Q_INVOKABLE QString proposedExportPath() const;
+    Q_INVOKABLE QString proposedLinePath() const;
+    // Writes the text and tells staff how it went.
+    Q_INVOKABLE bool saveText(const QString &path, const QString &text);
+
+    // Closes the screen.
+    Q_INVOKABLE void back();
+
+Q_SIGNALS:
+    void filtersChanged();
+
+private:
+    LogsListModel m_items;
+};

@@ -1,0 +1,37 @@
+#include "safe_mode_banner.h"
+
+#include "app/services/service_crash_loop.h"
+#include "app/services/service_rabbit.h"
+#include "support/registry/registry.h"
+
+namespace {
+constexpr int kLinkCheckMs = 1000;
+}
+
+SafeModeBanner::SafeModeBanner(QObject *parent)
+    : QObject(parent)
+    , m_shown(Registry::current().isRegistered<ServiceCrashLoop>() &&
+              service<ServiceCrashLoop>().isSafeMode())
+{
+    if (!m_shown)
+        return;
+    refresh();
+    m_linkCheck.setInterval(kLinkCheckMs);
+    connect(&m_linkCheck, &QTimer::timeout, this, &SafeModeBanner::refresh);
+    m_linkCheck.start();
+}
+
+void SafeModeBanner::refresh()
+{
+    const ServiceCrashLoop &crashLoop = service<ServiceCrashLoop>();
+    QString text = QStringLiteral("Безопасный режим. Аварийных завершений за 30 минут: %1.")
+                       .arg(crashLoop.uncleanEnds());
+    if (crashLoop.restoredContext())
+        text += QStringLiteral(" Показан последний заказ.");
+    text += service<ServiceRabbit>().isConsuming() ? QStringLiteral(" Связь с кассой: есть")
+                                                   : QStringLiteral(" Связь с кассой: нет");
+    if (text == m_text)
+        return;
+    m_text = text;
+    Q_EMIT textChanged();
+}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "app/services/crash_loop_rule.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_crash_loop.h"
+#include "support/fixtures.h"
+#include "support/manual_clock.h"
+#include "support/test_registry.h"
+#include "support/tools/tools_storage.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QDateTime kNow(QDate(2026, 3, 5), QTime(14, 0));
+
+TEST(CrashLoopRuleTest, ThreeUncleanEndsWithinThirtyMinutesMeanSafeMode)
+{
+    const struct
+    {
+        const char *name;
+        QList<int> minutesAgo;
+        bool safeMode;
+        qsizetype recent;
+    } cases[] = {
+        {"none", {}, false, 0},
+        {"two recent", {1, 2}, false, 2},
+        {"three recent", {29, 10, 0}, true, 3},
+        {"one just out of the window", {30, 10, 0}, false, 2},
+        {"many old, two recent", {90, 60, 45, 31, 5, 1}, false, 2},
+        // A clock set back leaves ends "in the future": they say nothing about now.
+        {"ends after now", {-5, -1, 0}, false, 1},
+    };
+    for (const auto &c : cases) {
+        QList<QDateTime> ends;
+        for (int minutes : c.minutesAgo)
+            ends.append(kNow.addSecs(-60 * minutes));
+        EXPECT_EQ(CrashLoopRule::isSafeMode(ends, kNow), c.safeMode) << c.name;
+        EXPECT_EQ(CrashLoopRule::recent(ends, kNow).size(), c.recent) << c.name;
+    }
+}
+
+class ServiceCrashLoopTest : public RegistryTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistryTest::SetUp();
+        clock = &ManualClock::install();
+        clock->set(kNow);
+        registry->registerLazySingleton<ServiceAppContext>(
+            [] { return std::make_shared<ServiceAppContext>(); });
+    }
+
+    // One start of the program; the caller ends it cleanly (onDispose) or drops it (a crash,
+    // a watchdog abort, a kill: nothing runs at the end).
+    static std::unique_ptr<ServiceCrashLoop> start()
+    {
+        auto run = std::make_unique<ServiceCrashLoop>();
+        run->init();
+        return run;
+    }
+
+    ManualClock *clock = nullptr;
+};
+
+} // namespace
+
+TEST_F(ServiceCrashLoopTest, TheThirdUncleanEndWithinHalfAnHourStartsSafeMode)
+{
+    for (int run = 0; run < 3; ++run) {
+        const auto crashed = start();
+        EXPECT_FALSE(crashed->isSafeMode()) << run;
+        EXPECT_EQ(crashed->uncleanEnds(), run);
+        clock->advance(5min);
+    }
+    const auto next = start();
+    EXPECT_TRUE(next->isSafeMode());
+    EXPECT_EQ(next->uncleanEnds(), 3);
+    EXPECT_TRUE(logged("App: безопасный режим аварийныхЗавершенийЗа30мин[3]"));
+}
+
+TEST_F(ServiceCrashLoopTest, CleanStopsAndSpreadOutCrashesDoNotCount)
+{
+    for (int run = 0; run < 4; ++run) {
+        const auto stopped = start();
+        EXPECT_EQ(stopped->uncleanEnds(), 0);
+        stopped->onDispose();
+        clock->advance(1min);
+    }
+    // Unclean, but twenty minutes apart: never three in one half hour.
+    for (int run = 0; run < 4; ++run) {
+        const auto crashed = start();
+        EXPECT_FALSE(crashed->isSafeMode()) << run;
+        clock->advance(20min);
+    }
+    const auto later = start();
+    EXPECT_FALSE(later->isSafeMode());
+    EXPECT_EQ(later->uncleanEnds(), 2);
+    later->onDispose();
+    // Safe mode ends at the first start after the window has emptied.
+    EXPECT_FALSE(service<ToolsStorage>().getBool(ServiceCrashLoop::keyRunning));
+}
+
+TEST_F(ServiceCrashLoopTest, SafeModeShowsTheLastContextThatReachedTheDisplay)
+{
+    const AppContext presented = AppContext::fromJson(fixtureJson("app_context.json"));
+    for (int run = 0; run < 3; ++run) {
+        const auto crashed = start();
+        if (run == 0) {
+            service<ServiceAppContext>().setContext(presented);
+            crashed->onFramePresented();
+        }
+        // A context that never reached the display (it may be what breaks the screen).
+        service<ServiceAppContext>().setContext(
+            AppContext::fromJson(patched(fixtureJson("app_context.json"), "/terminalId",
+                                         nlohmann::ordered_json("never-presented"))));
+        clock->advance(1min);
+    }
+    service<ServiceAppContext>().clear();
+    const auto safe = start();
+    ASSERT_TRUE(safe->isSafeMode());
+    safe->restoreLastGoodContext();
+    EXPECT_TRUE(safe->restoredContext());
+    ASSERT_TRUE(service<ServiceAppContext>().payload().has_value());
+    EXPECT_EQ(service<ServiceAppContext>().payload()->toJson(), presented.toJson());
+}
+
+TEST_F(ServiceCrashLoopTest, OutsideSafeModeNoContextIsRestored)
+{
+    const auto first = start();
+    service<ServiceAppContext>().setContext(AppContext::fromJson(fixtureJson("app_context.json")));
+    first->onFramePresented();
+    first->onDispose();
+    service<ServiceAppContext>().clear();
+    const auto next = start();
+    next->restoreLastGoodContext();
+    EXPECT_FALSE(next->restoredContext());
+    EXPECT_FALSE(service<ServiceAppContext>().payload().has_value());
+}
