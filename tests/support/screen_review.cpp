@@ -42,6 +42,8 @@ struct Elided
 
 const Elided kElided[] = {
     {"clientName", "the guest's name keeps to one line and ends in an ellipsis when too long"},
+    {"dishName", "a dish name takes two lines at the smallest size, then ends in an ellipsis"},
+    {"labelText", "a modern promotion label keeps to one line and ends in an ellipsis"},
 };
 
 } // namespace

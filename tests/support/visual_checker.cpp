@@ -11,7 +11,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include "contrast.h"
+#include "support/tools/contrast.h"
 
 namespace {
 

@@ -148,7 +148,7 @@ std::vector<Shot> promoShots(const LoopbackHttpServer &pictures)
          dish("Сет «Ужин» 2 500 ₽", url("/dish4.png"), "2500", "0", ""),
          dish("Морс", "", "180", "300", "мл")});
     const Json promotions = Json::array(
-        {promotion("!code!БОРЩ10!code! Скидка 10% на @GENERAL@борщ@GENERAL@\\nпо промокоду",
+        {promotion("!code!ОБЕД10!code! Скидка 10% на @GENERAL@борщ@GENERAL@\\nпо промокоду",
                    Json::array({"Промокод", "Обед"}), url("/promo1.png")),
          promotion("Второй капучино в подарок/nпо будням до 12:00", Json::array({"Завтраки"}),
                    url("/promo2.png"))});

@@ -7,8 +7,8 @@
 #include <QQuickWindow>
 
 #include "support/contact_sheet.h"
-#include "support/contrast.h"
 #include "support/test_registry.h"
+#include "support/tools/contrast.h"
 #include "support/visual_checker.h"
 
 namespace {

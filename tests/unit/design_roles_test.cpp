@@ -4,8 +4,8 @@
 
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/services/service_display_scale.h"
-#include "support/contrast.h"
 #include "support/design_test.h"
+#include "support/tools/contrast.h"
 
 namespace {
 
@@ -118,6 +118,8 @@ const OnBackground kTextsOnBackgrounds[] = {
     {"clientMessage", "clientCard"},
     {"anonymGreeting", "clientCard"},
     {"anonymLoyalty", "clientCard"},
+    {"promoChipFirstText", "promoChipFirst"},
+    {"promoChipOtherText", "promoChipOther"},
 };
 
 TEST_P(EveryRole, TextsStandOutFromWhatTheyAreDrawnOn)

@@ -14,8 +14,15 @@ Item {
     readonly property designRoles roles: ServiceOrvelDesign.roles
     readonly property bool modern: ServiceOrvelDesign.isModern
     readonly property bool classic: ServiceOrvelDesign.isClassic
-    readonly property color otherTextColor:
-        ServiceOrvelDesign.tokens.configColor("bannerLabelTextColor", roles.promoChip.color)
+    // The design's banner label colour, where it has one, takes over the classic chips and the
+    // modern labels after the first.
+    function textColor(index: int): color {
+        const own = index === 0 ? root.roles.promoChipFirstText.color
+                                : root.roles.promoChipOtherText.color
+        if (root.classic || (root.modern && index > 0))
+            return ServiceOrvelDesign.tokens.configColor("bannerLabelTextColor", own)
+        return own
+    }
 
     implicitHeight: modern ? column.implicitHeight : row.implicitHeight
 
@@ -47,8 +54,8 @@ Item {
                     anchors.centerIn: parent
                     textFormat: Text.PlainText
                     text: chip.modelData
-                    font: root.roles.promoChip.font
-                    color: root.classic ? root.otherTextColor : root.roles.promoChip.color
+                    font: root.roles.promoChipFirstText.font
+                    color: root.textColor(chip.index)
                 }
             }
         }
@@ -68,21 +75,22 @@ Item {
 
                 required property string modelData
                 required property int index
-                readonly property color tone: index === 0 ? root.roles.promoChipFirst.color
-                                                          : root.roles.promoChipOther.color
 
                 width: Math.min(root.width, labelText.implicitWidth + 20)
                 height: 30
 
                 Rectangle {
                     anchors.fill: parent
-                    color: "transparent"
+                    color: label.index === 0 ? root.roles.promoChipFirst.color
+                                             : root.roles.promoChipOther.color
                     border.width: 2
-                    border.color: label.tone
+                    border.color: label.index === 0 ? root.roles.promoLabelBorderFirst.color
+                                                    : root.roles.promoLabelBorderOther.color
                 }
 
                 Text {
                     id: labelText
+                    objectName: "labelText"
 
                     x: 10
                     y: 6
@@ -92,8 +100,8 @@ Item {
                                                                 : label.modelData
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    font: root.roles.promoChip.font
-                    color: label.index === 0 ? root.roles.promoChipFirst.color : root.otherTextColor
+                    font: root.roles.promoChipFirstText.font
+                    color: root.textColor(label.index)
                 }
             }
         }

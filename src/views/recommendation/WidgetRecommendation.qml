@@ -22,6 +22,12 @@ Item {
 
     implicitHeight: width / ratio
 
+    // A text's colour that reads on whatever colour the photo gave the card.
+    function ink(wanted: color): color {
+        return dishColor.readable(wanted, background.color, root.roles.dishInkBasic1.color,
+                                  root.roles.dishInkBasic3.color)
+    }
+
     DishColor {
         id: dishColor
 
@@ -84,6 +90,7 @@ Item {
 
         Text {
             id: dishName
+            objectName: "dishName"
 
             readonly property font baseFont: root.roles.dishName.font
 
@@ -98,7 +105,7 @@ Item {
             font.family: baseFont.family
             font.weight: 600
             font.pixelSize: root.group ? root.group.size : 10
-            color: root.roles.dishName.color
+            color: root.ink(root.roles.dishName.color)
 
             function reportFit() {
                 if (root.group && width > 0 && height > 0)
@@ -131,7 +138,7 @@ Item {
                 font.family: root.roles.dishSize.font.family
                 font.weight: ServiceOrvelDesign.isBasic ? 600 : root.roles.dishSize.font.weight
                 font.pixelSize: Math.max(1, root.textSize)
-                color: root.roles.dishSize.color
+                color: root.ink(root.roles.dishSize.color)
             }
 
             Text {
@@ -143,9 +150,9 @@ Item {
                 font.family: root.roles.dishPrice.font.family
                 font.weight: ServiceOrvelDesign.isBasic ? 600 : root.roles.dishPrice.font.weight
                 font.pixelSize: Math.max(1, root.textSize)
-                color: root.onPhoto ? root.roles.dishPriceOnPhoto.color
-                                    : ServiceOrvelDesign.tokens.configColor("productListPriceTextColor",
-                                                                            root.roles.dishPrice.color)
+                color: root.ink(root.onPhoto ? root.roles.dishPriceOnPhoto.color
+                                             : ServiceOrvelDesign.tokens.configColor(
+                                                   "productListPriceTextColor", root.roles.dishPrice.color))
             }
 
             Text {
@@ -155,7 +162,8 @@ Item {
                 textFormat: Text.PlainText
                 text: root.card ? root.card.currencyText : ""
                 font: price.font
-                color: root.onPhoto ? root.roles.dishCurrencyOnPhoto.color : root.roles.dishCurrency.color
+                color: root.ink(root.onPhoto ? root.roles.dishCurrencyOnPhoto.color
+                                             : root.roles.dishCurrency.color)
             }
         }
     }

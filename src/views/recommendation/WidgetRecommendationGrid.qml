@@ -19,6 +19,9 @@ Item {
     // The grid card's proportions within the largest cell.
     readonly property real cardWidth: Math.min(cellWidth, cellHeight * 176 / 225)
     readonly property int rows: Math.ceil(dishes.length / 2)
+    // The cards are narrower than their cells: the pairs stand centred on the page, a single
+    // card in the left place of its row.
+    readonly property real pairsLeft: (width - 2 * cardWidth - gap) / 2
 
     WidgetRecommendation {
         visible: root.dishes.length === 1
@@ -40,7 +43,7 @@ Item {
             // Rows from the bottom up; one row stands where the upper of two would.
             readonly property int rowFromTop: root.rows === 1 ? 0 : root.rows - 1 - row
 
-            x: (index % 2) * (root.cardWidth + root.gap)
+            x: root.pairsLeft + (index % 2) * (root.cardWidth + root.gap)
             y: rowFromTop * (root.cellHeight + root.s.h(10)) + (root.cellHeight - height)
             width: root.cardWidth
             height: implicitHeight

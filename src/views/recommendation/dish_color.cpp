@@ -4,6 +4,7 @@
 #include "app/models/events/event_dish_image_loaded.h"
 #include "app/services/service_dish_images.h"
 #include "support/registry/registry.h"
+#include "support/tools/contrast.h"
 
 DishColor::DishColor(QObject *parent)
     : QObject(parent)
@@ -33,4 +34,10 @@ void DishColor::refresh()
         return;
     m_color = color;
     Q_EMIT colorChanged();
+}
+
+QColor DishColor::readable(const QColor &wanted, const QColor &background, const QColor &first,
+                           const QColor &second) const
+{
+    return Contrast::readable(wanted, background, {first, second});
 }

@@ -26,6 +26,11 @@ public:
     bool known() const { return m_color.has_value(); }
     QColor color() const { return m_color.value_or(QColor()); }
 
+    // A card text's designed colour, or the first or second alternative where the photo's
+    // colour leaves the designed one unreadable (a dark text on a dark photo edge).
+    Q_INVOKABLE QColor readable(const QColor &wanted, const QColor &background, const QColor &first,
+                                const QColor &second) const;
+
 Q_SIGNALS:
     void urlChanged();
     void colorChanged();

@@ -30,9 +30,15 @@
 // (light theme) or as light (dark theme) as the card, so their texts take `basic1` there.
 //
 // Promotion chips: the classic and modern label texts take the design's "banner label" colour
-// when it has one; the modern first label is drawn in `general`. The tone roles only serve the
+// when it has one; the modern first label is drawn in `general`. The classic first chip is
+// `general` itself in the dark theme, as light as `basic2`: its text takes `basic3` there. The
+// modern labels are framed, not filled, and stand on the promotion's picture, which may have any
+// colour behind them: they are filled with the card colour `plain1`, on which both label colours
+// read in either theme. The tone roles only serve the
 // classic card. Dish prices take other colours on a design with a dish picture behind them
-// (`...OnPhoto`).
+// (`...OnPhoto`). A dish card takes its photo's colour, known only at run time: a card text
+// that would not stand out from it takes `basic1` or `basic3`, the style's lightest and darkest
+// text colours (`dishInk...`), whichever stands out more.
 // clang-format off
 #define GS_DESIGN_ROLES(ROLE)                                                                      \
     ROLE(accent, none, color("general", "general", "general"))                                     \
@@ -108,9 +114,14 @@
     ROLE(promoName, text("basic", "title", "basic"),                                               \
          color(themed("plain1", "basic3"), themed("basic3", "basic2"), "secondary"))               \
     ROLE(promoCard, none, color("plain1", "plain1", "plain1"))                                     \
-    ROLE(promoChip, text("small", "small", "small2"), color("basic1", "basic2", "secondary"))      \
-    ROLE(promoChipFirst, none, color("general", "general", "general"))                             \
-    ROLE(promoChipOther, none, color("basic3", "basic3", "secondary"))                             \
+    ROLE(promoChipFirst, none, color("general", "general", "plain1"))                              \
+    ROLE(promoChipOther, none, color("basic3", "basic3", "plain1"))                                \
+    ROLE(promoChipFirstText, text("small", "small", "small2"),                                     \
+         color("basic1", themed("basic2", "basic3"), "general"))                                   \
+    ROLE(promoChipOtherText, text("small", "small", "small2"),                                     \
+         color("basic1", "basic2", "secondary"))                                                   \
+    ROLE(promoLabelBorderFirst, none, color("general", "general", "general"))                      \
+    ROLE(promoLabelBorderOther, none, color("secondary", "secondary", "secondary"))                \
     ROLE(promoToneBase, none, color("basic1", themed("basic1", "plain1"), "basic1"))               \
     ROLE(promoToneGradient, none, color("basic1", themed("basic1", "basic3"), "basic1"))           \
     ROLE(promoFrame, none, color("secondary", "secondary", "basic2"))                              \
@@ -123,6 +134,8 @@
     ROLE(dishCurrency, none, color("dark1", "dark1", "basic2"))                                    \
     ROLE(dishPriceOnPhoto, none, color("basic3", "general", themed("secondary", "basic3")))        \
     ROLE(dishCurrencyOnPhoto, none, color("basic3", "dark1", "basic2"))                            \
+    ROLE(dishInkBasic1, none, color("basic1", "basic1", "basic1"))                                 \
+    ROLE(dishInkBasic3, none, color("basic3", "basic3", "basic3"))                                 \
     ROLE(sliderBackground, none,                                                                   \
          color(themed("basic3", "basic1"), "basic3", themed("plain1", "basic1")))                  \
     ROLE(sliderCounter, text(themed("small", "small2"), "small", "small2"),                        \

@@ -24,3 +24,20 @@ double Contrast::ratio(const QColor &a, const QColor &b)
     const double lb = relativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+QColor Contrast::readable(const QColor &wanted, const QColor &background,
+                          std::initializer_list<QColor> others)
+{
+    if (ratio(wanted, background) >= kText)
+        return wanted;
+    QColor best = wanted;
+    double bestRatio = ratio(wanted, background);
+    for (const QColor &other : others) {
+        const double otherRatio = ratio(other, background);
+        if (otherRatio > bestRatio) {
+            best = other;
+            bestRatio = otherRatio;
+        }
+    }
+    return best;
+}
