@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include "app/services/service_log_sender.h"
 #include "configs/config_product.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
@@ -125,6 +126,10 @@ int main(int argc, char *argv[])
     // still exist: left to the exit handlers, the registry would dispose its services (which log
     // as they go) after those statics were gone.
     engine.reset();
+    // Between the two, while the services that label the log still stand: what was logged since
+    // the last push would die with the process.
+    if (Registry::current().isRegistered<ServiceLogSender>())
+        service<ServiceLogSender>().pushBeforeStop();
     Registry::current().reset();
     return code;
 }

@@ -5,13 +5,13 @@
 #include <QQuickWindow>
 
 #include "app/app.h"
-#include "app/error_hooks.h"
 #include "app/services/service_crash_loop.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_terminals.h"
 #include "app/services/service_watchdog.h"
 #include "configs/config.h"
 #include "support/registry/registry.h"
+#include "views/engine_error_hook.h"
 #include "views/frame_presentation_report.h"
 #include "views/renderer_choice.h"
 #include "views/widgets/cached_image_provider.h"
@@ -21,7 +21,7 @@ QCoro::Task<> AppWindow::start(std::shared_ptr<Config> config, QStringList args,
                                QQmlApplicationEngine &engine)
 {
     co_await App::start(std::move(config), std::move(args), [&engine] {
-        installEngineHook(engine);
+        EngineErrorHook::install(engine);
         instanceApp(engine);
     });
 }
@@ -46,14 +46,6 @@ void AppWindow::instanceApp(QQmlApplicationEngine &engine)
     const auto rescale = [window] { initDisplayScale(window); };
     QObject::connect(window, &QWindow::widthChanged, window, rescale);
     QObject::connect(window, &QWindow::heightChanged, window, rescale);
-}
-
-void AppWindow::installEngineHook(QQmlApplicationEngine &engine)
-{
-    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [](const QList<QQmlError> &errors) {
-        for (const QQmlError &error : errors)
-            ErrorHooks::logUnhandled(error.toString());
-    });
 }
 
 void AppWindow::registerAlertPresenter()

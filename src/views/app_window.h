@@ -19,8 +19,6 @@ public:
     static void instanceApp(QQmlApplicationEngine &engine);
 
 private:
-    // Errors of the QML engine (type errors, failed bindings, missing components).
-    static void installEngineHook(QQmlApplicationEngine &engine);
     static void registerAlertPresenter();
     // The display scale follows the root window; no window means no mounted root.
     static void initDisplayScale(QQuickWindow *window);

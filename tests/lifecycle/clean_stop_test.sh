@@ -3,6 +3,8 @@
 # 0 within 2 s, and nothing but orderly lines (no error, warning or crash) after the signal.
 # Three links: up and consuming (the test broker of GS_TEST_BROKER_*), a broker port that
 # refuses, and a broker that accepts and never answers (the client is stuck in its handshake).
+# The log lines of the run, its last ones included, reach the simulator's log store at the stop;
+# a log store that never answers (the silent listener again) does not hold the stop up.
 # Without GS_TEST_BROKER_PORT it is skipped (exit 77), under CI=true it fails.
 set -euo pipefail
 
@@ -27,6 +29,7 @@ fail() {
 }
 
 # Starts the simulator on the test broker and a paired screen in a fresh run directory.
+# The log store is the simulator's unless $log_store names another.
 start_case() {
     local name=$1
     shift
@@ -34,7 +37,8 @@ start_case() {
     export GS_BROKER_USER=$GS_TEST_BROKER_USER GS_BROKER_VHOST=$GS_TEST_BROKER_VHOST
     export GS_SIM_BROKER_PASSWORD=$GS_TEST_BROKER_PASSWORD
     stack_start_sim --subscribe-delay-ms 0 "$@" || fail "the simulator did not start"
-    stack_write_settings '' '[diagnostics]' 'log_to_stderr=true'
+    stack_write_settings '' '[diagnostics]' 'log_to_stderr=true' '' '[log_shipping]' \
+        "url=${log_store:-$stack_logs}" 'user=guest-screen' "password=$GS_SIM_LOG_PASSWORD"
     stack_start_screen
 }
 
@@ -60,8 +64,11 @@ stop_and_check() {
     [ "$code" -eq 0 ] || fail "exit code $code after SIG$signal"
     [ "$elapsed" -le "$limit_ms" ] || fail "stopping took $elapsed ms (limit $limit_ms ms)"
     tail -n "+$((lines_before + 1))" "$log" >"$stack_run/after-stop.log"
-    if grep -Eai '\[(E|W|FATAL)\]|Unhandled error|warning|QThread|QObject|destroyed while|segmentation|abort|terminate called|sanitizer' \
-        "$stack_run/after-stop.log"; then
+    # A log store that never answers is worth its one error line.
+    local tolerated='^$'
+    [ -z "${log_store:-}" ] || tolerated='Ошибка при отправке логов в loki \[Нет ответа за'
+    if grep -v -e "$tolerated" "$stack_run/after-stop.log" |
+        grep -Eai '\[(E|W|FATAL)\]|Unhandled error|warning|QThread|QObject|destroyed while|segmentation|abort|terminate called|sanitizer'; then
         fail "unexpected lines after SIG$signal"
     fi
     grep -q "остановка по сигналу\[SIG$signal\]" "$stack_run/after-stop.log" ||
@@ -70,6 +77,9 @@ stop_and_check() {
         fail "the broker link was not stopped"
     grep -q 'остановка кодВыхода\[0\]' "$stack_run/after-stop.log" ||
         fail "the stop was not logged"
+    # Pushes are minutes apart: only the push at the stop carries the stop's own lines.
+    [ -n "${log_store:-}" ] || grep -q 'остановка кодВыхода\[0\]' "$stack_run/loki-received.log" ||
+        fail "the log lines of the stop did not reach the log store"
     stack_stop
     echo "clean_stop: $(basename "$stack_run"): SIG$signal, exit 0 after $elapsed ms"
 }
@@ -103,6 +113,7 @@ while True:
 silent_pid=$!
 for _ in $(seq 1 50); do [ -s "$silent_port_file" ] && break; sleep 0.1; done
 [ -s "$silent_port_file" ] || { echo "clean_stop: the silent listener did not start" >&2; exit 1; }
+log_store=http://127.0.0.1:$(cat "$silent_port_file")
 start_case silent --screen-broker-port "$(cat "$silent_port_file")"
 stack_wait_for "$stack_run/screen.log" 'Rabbit startListen запрошен' 60 ||
     fail "the screen did not try the broker"

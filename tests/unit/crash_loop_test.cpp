@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSettings>
+
 #include "app/services/crash_loop_rule.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_crash_loop.h"
@@ -79,6 +84,26 @@ TEST_F(ServiceCrashLoopTest, TheThirdUncleanEndWithinHalfAnHourStartsSafeMode)
     EXPECT_TRUE(next->isSafeMode());
     EXPECT_EQ(next->uncleanEnds(), 3);
     EXPECT_TRUE(logged("App: безопасный режим аварийныхЗавершенийЗа30мин[3]"));
+}
+
+TEST_F(ServiceCrashLoopTest, TheStartIsOnDiskBeforeTheProgramCanCrashAgain)
+{
+    const auto crashed = start();
+    clock->advance(1min);
+    const auto next = start();
+    ASSERT_EQ(next->uncleanEnds(), 1);
+    // No event-loop turn has passed: a crash now must still find this start counted. Opening
+    // a second settings object on the file would itself write out what is pending, so a copy of
+    // the file shows what the disk holds.
+    const QString copy = tempDir.filePath("on-disk.ini");
+    ASSERT_TRUE(QFile::copy(tempDir.filePath("prefs.ini"), copy));
+    QSettings onDisk(copy, QSettings::IniFormat);
+    EXPECT_TRUE(onDisk.value(ServiceCrashLoop::keyRunning).toBool());
+    EXPECT_EQ(
+        QJsonDocument::fromJson(onDisk.value(ServiceCrashLoop::keyUncleanEnds).toString().toUtf8())
+            .array()
+            .size(),
+        1);
 }
 
 TEST_F(ServiceCrashLoopTest, CleanStopsAndSpreadOutCrashesDoNotCount)

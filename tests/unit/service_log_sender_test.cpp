@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "app/services/log_sender_output.h"
 #include "app/services/service_app_context.h"
@@ -495,4 +496,64 @@ TEST(ServiceLogSenderSettingsTest, PushIntervalComesFromTheDeploymentOrIsFiveMin
         EXPECT_EQ(settings.user, "u");
         EXPECT_EQ(settings.password, "p");
     }
+}
+
+TEST_F(ServiceLogSenderTest, StopPushesWhatWasLoggedSinceTheLastPushAndArmsNoTimer)
+{
+    sender().init();
+    logI("pushed earlier");
+    push();
+    logI("last words");
+    sender().pushBeforeStop();
+
+    ASSERT_EQ(loki.acceptedPushes().size(), 2);
+    const QStringList atStop = loki.acceptedPushes().back().messages();
+    EXPECT_EQ(atStop.filter("] last words").size(), 1);
+    EXPECT_TRUE(atStop.filter("] pushed earlier").isEmpty());
+    EXPECT_FALSE(sender().isPushPending());
+    EXPECT_FALSE(logged("Ошибка при отправке логов в loki"));
+}
+
+TEST_F(ServiceLogSenderTest, StopTakesOverAPushInFlightWithoutAnErrorOrANewTimer)
+{
+    sender().init();
+    loki.hold(true);
+    logI("before");
+    auto inFlight = sender().sendLogs();
+    ASSERT_TRUE(waitFor([&] { return loki.heldCount() == 1; }));
+    logI("during");
+    loki.hold(false);
+    sender().pushBeforeStop();
+    runToEnd(std::move(inFlight));
+
+    ASSERT_EQ(loki.acceptedPushes().size(), 1);
+    const QStringList atStop = loki.acceptedPushes().front().messages();
+    EXPECT_EQ(atStop.filter("] before").size(), 1);
+    EXPECT_EQ(atStop.filter("] during").size(), 1);
+    EXPECT_FALSE(logged("Ошибка при отправке логов в loki"));
+    EXPECT_FALSE(sender().isPushPending());
+}
+
+TEST_F(ServiceLogSenderTest, StopWaitsNoLongerThanItsBoundForAReceiverThatHoldsThePush)
+{
+    auto s = settings();
+    s.stopPushBound = 50ms;
+    // Only the bound can end the wait: the transfer itself would wait for an hour.
+    s.requestTimeout = 1h;
+    useSender(s);
+    loki.hold(true);
+    logI("never answered");
+    // Should the bound not end the wait, the receiver answers after all and the test fails
+    // below instead of hanging.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [this] { loki.release(); });
+    rescue.start(10s);
+    sender().pushBeforeStop();
+
+    EXPECT_EQ(loki.heldCount(), 1) << "the stop waited for the answer";
+    EXPECT_TRUE(loki.acceptedPushes().isEmpty());
+    EXPECT_TRUE(logged("[ServiceLogSender.onErrorLogSend] Ошибка при отправке логов в loki [Нет "
+                       "ответа за 50 мс]"));
+    EXPECT_FALSE(sender().isPushPending());
 }

@@ -52,9 +52,10 @@ void ServiceCrashLoop::init()
         logE(QStringLiteral("App: безопасный режим аварийныхЗавершенийЗа30мин[%1]")
                  .arg(m_uncleanEnds));
     storage.putString(keyUncleanEnds, writeEnds(ends));
-    // The preferences reach the disk at the next turn of the event loop; a crash before that
-    // goes uncounted.
     storage.putBool(keyRunning, true);
+    // Left to the next turn of the event loop, a crash in the first frame would go uncounted,
+    // and a screen that crashes there every time would never reach safe mode.
+    storage.sync();
     m_contextChanges =
         EventBusSubscription(service<ToolsEventBus>().subscribe<EventAppContextChanged>(
             [this](const EventAppContextChanged &) { m_contextUnsaved = true; }));

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -130,6 +131,9 @@ void ServiceLogSender::addLog(const LogEvent &event)
 
 void ServiceLogSender::updateTimer()
 {
+    // The push at the stop is the last one.
+    if (m_stopping)
+        return;
     m_timer.start(m_settings.pushInterval);
 }
 
@@ -160,18 +164,7 @@ QCoro::Task<> ServiceLogSender::sendLogs()
             reply->deleteLater();
         if (!self || self->m_stopping || !reply)
             co_return;
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid()) {
-            const QString code = QString::number(status.toInt());
-            if (!code.startsWith(QLatin1Char('2')))
-                failure = QStringLiteral("Ошибка отправки логов код(%1) [%2]")
-                              .arg(code, QString::fromUtf8(reply->readAll()));
-        } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-            // Nothing else cancels a push: the transfer time-out ran out.
-            failure = QStringLiteral("Нет ответа за %1 мс").arg(m_settings.requestTimeout.count());
-        } else {
-            failure = reply->errorString();
-        }
+        failure = failureOf(*reply, m_settings.requestTimeout);
     } catch (const std::exception &error) {
         failure = errorText(error);
     }
@@ -179,6 +172,60 @@ QCoro::Task<> ServiceLogSender::sendLogs()
         onErrorLogSend(*failure);
     else
         onSuccessLogSend(batch);
+}
+
+void ServiceLogSender::pushBeforeStop()
+{
+    if (!isEnabled())
+        return;
+    m_timer.stop();
+    // The push in flight ends without handling, and its events are still buffered.
+    m_stopping = true;
+    if (m_push)
+        m_push->abort();
+    removeOldLogs();
+    const std::deque<Entry> batch = m_buffer;
+    if (batch.empty())
+        return;
+    std::optional<QString> failure;
+    try {
+        std::unique_ptr<QNetworkReply> reply(
+            service<QNetworkAccessManager>().post(pushRequest(), pushBody(batch)));
+        QEventLoop loop;
+        QTimer bound;
+        bound.setSingleShot(true);
+        connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+        bound.start(m_settings.stopPushBound);
+        if (!reply->isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!reply->isFinished())
+            reply->abort();
+        failure = failureOf(*reply, m_settings.stopPushBound);
+    } catch (const std::exception &error) {
+        failure = errorText(error);
+    }
+    if (failure)
+        onErrorLogSend(*failure);
+    else
+        onSuccessLogSend(batch);
+}
+
+std::optional<QString> ServiceLogSender::failureOf(QNetworkReply &reply,
+                                                   std::chrono::milliseconds waited)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        const QString code = QString::number(status.toInt());
+        if (code.startsWith(QLatin1Char('2')))
+            return std::nullopt;
+        return QStringLiteral("Ошибка отправки логов код(%1) [%2]")
+            .arg(code, QString::fromUtf8(reply.readAll()));
+    }
+    // Nothing but the wait running out cancels a push.
+    if (reply.error() == QNetworkReply::OperationCanceledError)
+        return QStringLiteral("Нет ответа за %1 мс").arg(waited.count());
+    return reply.errorString();
 }
 
 QNetworkRequest ServiceLogSender::pushRequest() const

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 
 #include <QList>
 #include <QObject>
@@ -31,6 +32,8 @@ public:
     static constexpr std::chrono::seconds kMaxAge{86400};
     static constexpr std::chrono::seconds kDefaultPushInterval{300};
     static constexpr std::chrono::seconds kDefaultRequestTimeout{30};
+    // The stop waits this long at most for the last push: the program must end within 2 s.
+    static constexpr std::chrono::milliseconds kDefaultStopPushBound{1000};
     static inline const QString kPushPath = QStringLiteral("/loki/api/v1/push/mobile");
 
     struct Settings
@@ -41,6 +44,7 @@ public:
         QString password;
         std::chrono::milliseconds pushInterval{kDefaultPushInterval};
         std::chrono::milliseconds requestTimeout{kDefaultRequestTimeout};
+        std::chrono::milliseconds stopPushBound{kDefaultStopPushBound};
     };
 
     // The log store of the installation; a demo may shorten the push interval there.
@@ -54,10 +58,15 @@ public:
     void init();
     // Never logs: it runs inside every log call.
     void addLog(const LogEvent &event);
-    // (Re)starts the one pending push.
+    // (Re)starts the one pending push; none after the stop.
     void updateTimer();
     // One push of everything buffered; failures are logged and the events kept.
     QCoro::Task<> sendLogs();
+    // The last push, when the program stops: what was logged since the previous push would die
+    // with the process. Waits for the answer no longer than the stop bound; what did not arrive
+    // then is lost. A push still in flight is abandoned (this one carries its events) and none
+    // follows.
+    void pushBeforeStop();
 
     bool isEnabled() const { return m_offReason.isEmpty(); }
     bool isPushPending() const { return m_timer.isActive(); }
@@ -73,6 +82,8 @@ private:
 
     QNetworkRequest pushRequest() const;
     static QByteArray pushBody(const std::deque<Entry> &batch);
+    // Why the finished `reply` is no success, if it is not; `waited` is what an aborted one got.
+    static std::optional<QString> failureOf(QNetworkReply &reply, std::chrono::milliseconds waited);
     void removeOldLogs();
     void onSuccessLogSend(const std::deque<Entry> &batch);
     void onErrorLogSend(const QString &error);

@@ -87,3 +87,8 @@ void ToolsStorage::remove(const QString &key)
     TaggedLogger::info(kTag, QStringLiteral("remove[") + key + QLatin1Char(']'));
     settings().remove(key);
 }
+
+void ToolsStorage::sync()
+{
+    settings().sync();
+}

@@ -25,6 +25,8 @@ public:
     void putString(const QString &key, const QString &value);
     void putBool(const QString &key, bool value);
     void remove(const QString &key);
+    // Writes what was put to disk now; otherwise that happens at the next event-loop turn.
+    void sync();
 
     static const QSet<QString> &credentialKeys();
 

@@ -1,5 +1,7 @@
 #include "cached_images.h"
 
+#include <algorithm>
+
 namespace {
 constexpr qsizetype kMaxFailures = 64;
 
@@ -43,4 +45,10 @@ void CachedImages::recordFailure(const QString &url, const QString &error)
 void CachedImages::forgetFailure(const QString &url)
 {
     failures().remove(url);
+}
+
+bool CachedImages::isFailureReason(const QString &reason)
+{
+    const QHash<QString, QString> &all = failures();
+    return std::find(all.cbegin(), all.cend(), reason) != all.cend();
 }

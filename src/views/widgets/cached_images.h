@@ -30,6 +30,8 @@ public:
     // many broken addresses.
     static void recordFailure(const QString &url, const QString &error);
     static void forgetFailure(const QString &url);
+    // Whether `reason` is why a picture's last load failed.
+    static bool isFailureReason(const QString &reason);
 
 private:
     static QHash<QString, QString> &failures();
