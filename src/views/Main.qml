@@ -15,25 +15,11 @@ ApplicationWindow {
     WidgetToolsFigma {
         anchors.fill: parent
 
-        StackView {
+        AppNavigator {
             id: navigator
 
             anchors.fill: parent
             initialItem: ScreenHome {}
-            onDepthChanged: NavigatorKey.depth = depth
-
-            pushEnter: Transition {
-                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 }
-            }
-            pushExit: Transition {
-                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300 }
-            }
-            popEnter: Transition {
-                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 }
-            }
-            popExit: Transition {
-                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300 }
-            }
         }
 
         // Dialogs and alerts cover every page; the progress overlay stays above them.
@@ -42,23 +28,6 @@ ApplicationWindow {
 
             anchors.fill: parent
             z: 900
-        }
-    }
-
-    Connections {
-        target: NavigatorKey
-
-        function onPushRequested(requestId, screen, transition, properties) {
-            const page = navigator.push(Qt.resolvedUrl(screen + ".qml"), properties,
-                                        transition === NavigatorKey.Slide
-                                        ? StackView.PushTransition : StackView.Transition)
-            if (page)
-                page.StackView.removed.connect(() => NavigatorKey.routeClosed(requestId, undefined))
-        }
-
-        function onPopRequested(result) {
-            if (navigator.depth > 1)
-                navigator.pop()
         }
     }
 

@@ -95,6 +95,18 @@ void DesignTest::writeAsset(const QString &key, const QByteArray &content)
     file.write(content);
 }
 
+void DesignTest::copyPackagedIcons()
+{
+    const QDir icons(QStringLiteral(GS_SOURCE_DIR "/assets/icons"));
+    const QStringList names = icons.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty()) << icons.path().toStdString();
+    for (const QString &name : names) {
+        QFile file(icons.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        writeAsset(QStringLiteral("assets/icons/") + name, file.readAll());
+    }
+}
+
 QByteArray DesignTest::fixture(const QString &name)
 {
     QFile file(QStringLiteral(GS_DESIGN_FIXTURES_DIR "/") + name);

@@ -45,6 +45,9 @@ protected:
 
     // Writes a packaged asset ("assets/build_config.json") under the private asset root.
     void writeAsset(const QString &key, const QByteArray &content);
+    // Copies the icons the product packages (assets/icons) under the private asset root, for
+    // views whose pictures must show them.
+    void copyPackagedIcons();
     // The context store and the price formatters the order views read.
     void registerOrderServices();
     // Sets the build configuration's design from JSON text.

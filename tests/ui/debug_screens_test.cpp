@@ -21,6 +21,7 @@
 #include "support/libs/logger/logger_extension.h"
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_storage.h"
+#include "support/visual_checker.h"
 #include "views/debug/logs_list_model.h"
 #include "views/debug/screen_logs_controller.h"
 #include "views/home/home_screen_controller.h"
@@ -49,6 +50,7 @@ protected:
         registry->registerLazySingleton<ServiceLogSender>(
             [] { return std::make_shared<ServiceLogSender>(ServiceLogSender::Settings{}); });
         registry->registerSingleton<ViewAlertPresenter>(std::make_shared<ViewAlertPresenter>());
+        copyPackagedIcons();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.setOutputWarningsToStandardError(false);
         QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError> &errors) {
@@ -89,6 +91,51 @@ protected:
         }));
         QObject::disconnect(counting);
         return window.grabWindow();
+    }
+
+    // How many pixels of the item's box on the picture are (nearly) white: what a white icon
+    // or a white field leaves.
+    static int whitePixels(const QImage &picture, const QQuickItem *on)
+    {
+        // The item's own box: a text editor's bounding rectangle is that of its text.
+        const QRect box =
+            on->mapRectToScene(QRectF(0, 0, on->width(), on->height())).toRect() & picture.rect();
+        int count = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (qGray(picture.pixel(x, y)) > 200)
+                    ++count;
+            }
+        }
+        return count;
+    }
+
+    // Shows a root navigator over a green first page; with transitions of a minute a test
+    // looks at them half-way.
+    QQuickItem *showNavigator(int transitionMs)
+    {
+        QQmlComponent component(&engine);
+        component.setData(R"(
+import QtQuick
+import GuestScreen
+
+AppNavigator {
+    initialItem: Rectangle { objectName: "firstPage"; color: "#00ff00" }
+}
+)",
+                          QUrl(QStringLiteral("file:///navigator.qml")));
+        created.reset(component.createWithInitialProperties(
+            {{QStringLiteral("transitionDuration"), transitionMs}}));
+        EXPECT_TRUE(created) << component.errorString().toStdString();
+        auto *root = qobject_cast<QQuickItem *>(created.get());
+        if (!root)
+            return nullptr;
+        window.resize(800, 600);
+        root->setParentItem(window.contentItem());
+        root->setSize(QSizeF(800, 600));
+        window.show();
+        EXPECT_TRUE(waitFor([&] { return window.isExposed(); }));
+        return root;
     }
 
     QQuickItem *item(const char *name)
@@ -175,6 +222,153 @@ Item {
     EXPECT_EQ(warnings, QStringList());
 }
 
+TEST_F(DebugScreensTest, IconLongPressOpensTheDebugScreenSlidingAndAsksNoPayload)
+{
+    App::switchDebugModeOn();
+    service<NavigatorKey>().attachRoot();
+    QSignalSpy pushes(&service<NavigatorKey>(), &NavigatorKey::pushRequested);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import GuestScreen
+
+Item {
+    property int asked: 0
+
+    DebugOverlay {
+        anchors.fill: parent
+        payloadProvider: () => { parent.asked++; return undefined }
+    }
+}
+)",
+                      QUrl(QStringLiteral("file:///overlay.qml")));
+    created.reset(component.create());
+    ASSERT_TRUE(created) << component.errorString().toStdString();
+    auto *root = qobject_cast<QQuickItem *>(created.get());
+    window.resize(400, 300);
+    root->setParentItem(window.contentItem());
+    root->setSize(QSizeF(400, 300));
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.isExposed(); }));
+    QObject *tap = created->findChild<QObject *>(QStringLiteral("debugIconTap"));
+    ASSERT_TRUE(tap);
+    // The platform's hold time, shortened so the test does not wait for it.
+    ASSERT_TRUE(tap->setProperty("longPressThreshold", 0.05));
+    QQuickItem *icon = item("debugIcon");
+    ASSERT_TRUE(icon && icon->isVisible());
+    const QPoint centre =
+        icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2)).toPoint();
+
+    QTest::mousePress(&window, Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(waitFor([&] { return !pushes.isEmpty(); }));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, centre);
+    QTest::qWait(20);
+
+    ASSERT_EQ(pushes.size(), 1);
+    EXPECT_EQ(pushes[0][1].toString(), QStringLiteral("ScreenDebug"));
+    EXPECT_EQ(pushes[0][2].value<NavigatorKey::Transition>(), NavigatorKey::Slide);
+    EXPECT_EQ(created->property("asked").toInt(), 0) << "a long press is no tap";
+    EXPECT_TRUE(icon->isVisible());
+
+    debug().setDebugEnabled(false);
+    EXPECT_EQ(warnings, QStringList());
+}
+
+// How a page comes in and goes out, looked at half-way: a sliding page moves in from the right
+// at full opacity while the page below gives way to the left; a fading page stays in place and
+// fades.
+struct NavigationCase
+{
+    const char *screen;
+    NavigatorKey::Transition transition;
+    bool slides;
+};
+
+class DebugNavigationTest : public DebugScreensTest,
+                            public ::testing::WithParamInterface<NavigationCase>
+{};
+
+TEST_P(DebugNavigationTest, PagesComeAndGoTheWayTheyWereAskedFor)
+{
+    const NavigationCase c = GetParam();
+    QQuickItem *navigator = showNavigator(60000);
+    ASSERT_TRUE(navigator);
+    QQuickItem *first = item("firstPage");
+    ASSERT_TRUE(first);
+    NavigatorKey &key = service<NavigatorKey>();
+    key.attachRoot();
+    QSignalSpy closed(&key, &NavigatorKey::closed);
+
+    const QVariantMap properties = QString::fromLatin1(c.screen) == QLatin1String("ScreenLogs")
+                                       ? QVariantMap{{"filterNames", QStringList{"Request"}}}
+                                       : QVariantMap{};
+    key.requestPush(QString::fromLatin1(c.screen), c.transition, properties);
+    ASSERT_TRUE(waitFor([&] { return key.depth() == 2; })) << "the screen opens";
+    auto *page = navigator->property("currentItem").value<QQuickItem *>();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(QString::fromLatin1(page->metaObject()->className()).startsWith(c.screen));
+    if (c.slides) {
+        ASSERT_TRUE(waitFor([&] { return page->x() < navigator->width() - 1; }));
+        EXPECT_GT(page->x(), 0);
+        EXPECT_EQ(page->opacity(), 1.0);
+        EXPECT_LT(first->x(), 0) << "the page below gives way";
+        EXPECT_EQ(first->opacity(), 1.0);
+    } else {
+        ASSERT_TRUE(waitFor([&] { return page->opacity() > 0; }));
+        EXPECT_LT(page->opacity(), 1.0);
+        EXPECT_EQ(page->x(), 0);
+        EXPECT_EQ(first->x(), 0);
+    }
+
+    key.requestPop({});
+    ASSERT_TRUE(waitFor([&] { return key.depth() == 1; }));
+    if (c.slides) {
+        ASSERT_TRUE(waitFor([&] { return page->x() > 1; })) << "it leaves to the right";
+        EXPECT_EQ(page->opacity(), 1.0);
+    } else {
+        ASSERT_TRUE(waitFor([&] { return page->opacity() < 1; }));
+        EXPECT_EQ(page->x(), 0);
+    }
+    EXPECT_TRUE(closed.isEmpty()) << "the route ends when the page has gone";
+    EXPECT_EQ(warnings, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transitions, DebugNavigationTest,
+                         ::testing::Values(NavigationCase{"ScreenDebug", NavigatorKey::Slide, true},
+                                           NavigationCase{"ScreenLogs", NavigatorKey::Fade,
+                                                          false}));
+
+TEST_F(DebugScreensTest, APoppedScreensRouteEndsOnceItHasGone)
+{
+    ASSERT_TRUE(showNavigator(1));
+    NavigatorKey &key = service<NavigatorKey>();
+    key.attachRoot();
+    QSignalSpy closed(&key, &NavigatorKey::closed);
+
+    const int request = key.requestPush(QStringLiteral("ScreenDebug"), NavigatorKey::Slide);
+    ASSERT_TRUE(waitFor([&] { return key.depth() == 2; }));
+    EXPECT_TRUE(closed.isEmpty());
+    key.requestPop({});
+
+    ASSERT_TRUE(waitFor([&] { return !closed.isEmpty(); }));
+    EXPECT_EQ(closed[0][0].toInt(), request);
+    EXPECT_EQ(key.depth(), 1);
+}
+
+TEST_F(DebugScreensTest, AnUnknownScreenOpensNothingAndItsRouteEndsAtOnce)
+{
+    ASSERT_TRUE(showNavigator(1));
+    NavigatorKey &key = service<NavigatorKey>();
+    key.attachRoot();
+    QSignalSpy closed(&key, &NavigatorKey::closed);
+
+    const int request = key.requestPush(QStringLiteral("ScreenNowhere"), NavigatorKey::Fade);
+
+    ASSERT_EQ(closed.size(), 1);
+    EXPECT_EQ(closed[0][0].toInt(), request);
+    EXPECT_EQ(key.depth(), 1);
+}
+
 TEST_F(DebugScreensTest, LongLinesAreCutInTheListAndWholeOnDemand)
 {
     const QString huge(100000, QLatin1Char('y'));
@@ -205,6 +399,7 @@ TEST_F(DebugScreensTest, ScreensRenderInEveryStyle)
     TaggedLogger::info(QStringLiteral("Request"), kNotFound);
     logE(QStringLiteral("Failed update build config"), QStringLiteral("host unreachable"));
     logI(QString(100000, QLatin1Char('x')));
+    const VisualChecker checker;
 
     DebugPayload payload(QStringLiteral("ScreenHome"));
     payload.put("terminalId", QStringLiteral("t-42"));
@@ -218,7 +413,15 @@ TEST_F(DebugScreensTest, ScreensRenderInEveryStyle)
 
         ASSERT_TRUE(show("debug/ScreenDebug.qml", {}, QSize(1920, 1080)));
         EXPECT_TRUE(item("figmaSection"));
-        EXPECT_TRUE(grab().save(out.filePath(prefix + "screen.png")));
+        QImage shot = grab();
+        EXPECT_TRUE(shot.save(out.filePath(prefix + "screen.png")));
+        EXPECT_GT(whitePixels(shot, item("debugBack")), 20) << "the back arrow shows";
+        QQuickItem *url = item("configUrl");
+        ASSERT_TRUE(url);
+        EXPECT_GT(whitePixels(shot, url), url->width() * url->height() / 2)
+            << "the Url field is framed where staff type";
+        EXPECT_EQ(checker.check(qobject_cast<QQuickItem *>(created.get()), shot, prefix + "screen"),
+                  QStringList());
 
         ASSERT_TRUE(show("debug/ScreenLogs.qml",
                          {{"filterNames", QStringList{"Request", "ToolsStorage", ""}}},
@@ -230,11 +433,22 @@ TEST_F(DebugScreensTest, ScreensRenderInEveryStyle)
             if (logs->rawText(i).contains("code[404]"))
                 logs->toggle(i);
         }
-        EXPECT_TRUE(grab().save(out.filePath(prefix + "logs.png")));
+        shot = grab();
+        EXPECT_TRUE(shot.save(out.filePath(prefix + "logs.png")));
+        EXPECT_GT(whitePixels(shot, item("logsBack")), 20);
+        EXPECT_GT(whitePixels(shot, item("logsExport")), 20);
 
         ASSERT_TRUE(show("debug/ScreenDebugData.qml", {{"payload", QVariant::fromValue(payload)}},
                          QSize(1920, 1080)));
-        EXPECT_TRUE(grab().save(out.filePath(prefix + "data.png")));
+        shot = grab();
+        EXPECT_TRUE(shot.save(out.filePath(prefix + "data.png")));
+        EXPECT_GT(whitePixels(shot, item("dataBack")), 20);
+        EXPECT_EQ(checker.check(qobject_cast<QQuickItem *>(created.get()), shot, prefix + "data"),
+                  QStringList());
+        QQuickItem *copy = item("dataCopy");
+        ASSERT_TRUE(copy);
+        EXPECT_LE(copy->mapRectToScene(copy->boundingRect()).right(), 1920 - 12)
+            << "the copy button stays inside the page's margin";
         created.reset();
     }
     EXPECT_EQ(warnings, QStringList());

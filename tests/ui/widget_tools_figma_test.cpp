@@ -86,11 +86,13 @@ WidgetToolsFigma {
     QImage grab()
     {
         int frames = 0;
-        QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+        const QMetaObject::Connection counting =
+            QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&] { ++frames; });
         EXPECT_TRUE(waitFor([&] {
             window->update();
             return frames >= 2;
         }));
+        QObject::disconnect(counting);
         return window->grabWindow();
     }
     static bool near(QColor a, QColor b)
@@ -127,17 +129,18 @@ TEST_F(WidgetToolsFigmaTest, OffItIsTheApplicationAloneWithNothingOfTheOverlay)
     EXPECT_TRUE(near(picture.pixelColor(5, 595), kApplication));
 }
 
-TEST_F(WidgetToolsFigmaTest, OnWithoutALinkShowsNullAndTransparentControlsOverTheColumn)
+TEST_F(WidgetToolsFigmaTest, OnWithoutALinkShowsNullAndTransparentControlsOverTheApplication)
 {
     showOverlay();
     switchOverlay(true);
 
+    // The application keeps the window's size, so the frame of the whole screen compares
+    // point for point; the panel lies over its bottom.
     QQuickItem *application = child("application");
-    EXPECT_EQ(application->mapRectToScene(application->boundingRect()).x(), (800 - 390) / 2.0);
-    EXPECT_EQ(application->width(), 390);
+    EXPECT_EQ(application->mapRectToScene(application->boundingRect()), QRectF(0, 0, 800, 600));
     QQuickItem *panel = child("figmaPanel");
     ASSERT_TRUE(panel && panel->isVisible());
-    EXPECT_EQ(application->height(), 600 - panel->height());
+    EXPECT_EQ(panel->mapRectToScene(panel->boundingRect()).bottom(), 600);
     EXPECT_EQ(child("figmaError")->property("text").toString(), QStringLiteral("null"));
     EXPECT_TRUE(child("figmaError")->isVisible());
     EXPECT_EQ(child("figmaControls")->opacity(), 0.0);
@@ -150,7 +153,7 @@ TEST_F(WidgetToolsFigmaTest, OnWithoutALinkShowsNullAndTransparentControlsOverTh
     EXPECT_EQ(application->height(), 600);
     switchOverlay(true);
     ASSERT_TRUE(child("figmaPanel"));
-    EXPECT_EQ(application->width(), 390);
+    EXPECT_EQ(application->mapRectToScene(application->boundingRect()), QRectF(0, 0, 800, 600));
 }
 
 TEST_F(WidgetToolsFigmaTest, OnTheFrameIsDrawnShiftedAndAtTheSetOpacity)
@@ -168,8 +171,8 @@ TEST_F(WidgetToolsFigmaTest, OnTheFrameIsDrawnShiftedAndAtTheSetOpacity)
     EXPECT_FALSE(child("figmaError")->isVisible());
     EXPECT_EQ(child("figmaAlphaValue")->property("text").toString(), QStringLiteral("0.50"));
     const QRectF drawn = mock->mapRectToScene(mock->boundingRect());
-    // 430 wide, centred, 50 down, in the frame's proportions (192 x 108).
-    EXPECT_EQ(drawn, QRectF((800 - 430) / 2.0, 50, 430, 430 * 108 / 192.0));
+    // The window's width, 50 down, in the frame's proportions (192 x 108).
+    EXPECT_EQ(drawn, QRectF(0, 50, 800, 800 * 108 / 192.0));
 
     const QImage picture = grab();
     QDir().mkpath(QStringLiteral(GS_SCREENSHOTS_DIR));
@@ -177,18 +180,21 @@ TEST_F(WidgetToolsFigmaTest, OnTheFrameIsDrawnShiftedAndAtTheSetOpacity)
     const QColor mixed = blend(kFrame, kApplication, 0.5);
     EXPECT_TRUE(near(picture.pixelColor(400, 150), mixed))
         << picture.pixelColor(400, 150).name().toStdString();
-    // Above the shifted frame the application shows unchanged; beside the column the frame
-    // lies over the empty window.
+    // Above the shifted frame the application shows unchanged; the frame covers the
+    // application edge to edge.
     EXPECT_TRUE(near(picture.pixelColor(400, 40), kApplication));
-    EXPECT_FALSE(near(picture.pixelColor(190, 150), kApplication));
-    EXPECT_TRUE(near(picture.pixelColor(190, 150), blend(kFrame, Qt::white, 0.5)) ||
-                near(picture.pixelColor(190, 150), blend(kFrame, Qt::black, 0.5)));
+    EXPECT_TRUE(near(picture.pixelColor(5, 150), mixed));
+    EXPECT_TRUE(near(picture.pixelColor(795, 150), mixed));
 
-    // Hidden panel: the application takes the whole height and a button brings the panel back.
+    // Hidden panel: the frame shows down to its bottom (50 + 450), the application below it,
+    // and a button brings the panel back.
     figma->hidePanel();
     EXPECT_FALSE(child("figmaPanel")->isVisible());
     EXPECT_EQ(child("application")->height(), 600);
     EXPECT_TRUE(child("figmaShowPanel")->isVisible());
+    const QImage hidden = grab();
+    EXPECT_TRUE(near(hidden.pixelColor(400, 490), mixed));
+    EXPECT_TRUE(near(hidden.pixelColor(400, 520), kApplication));
 }
 
 TEST_F(WidgetToolsFigmaTest, OffsetStaysInBoundsATapMovesATenthAndHoldingMovesInSteps)

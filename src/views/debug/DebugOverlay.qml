@@ -40,12 +40,22 @@ Item {
         }
 
         TapHandler {
+            // Set by a long press, so its release is no tap as well.
+            property bool held: false
+
+            objectName: "debugIconTap"
+            onPressedChanged: if (pressed) held = false
             onTapped: {
+                if (held)
+                    return
                 const payload = root.payloadProvider ? root.payloadProvider() : undefined
                 if (payload !== undefined && payload !== null)
                     ServiceOrvelDebug.openDebugData(payload)
             }
-            onLongPressed: ServiceOrvelDebug.openDebugScreen()
+            onLongPressed: {
+                held = true
+                ServiceOrvelDebug.openDebugScreen()
+            }
         }
 
         DragHandler {

@@ -29,21 +29,6 @@ Rectangle {
         }
     }
 
-    component RedSwitch: Switch {
-        id: toggle
-
-        palette.highlight: "#F44336"
-        palette.dark: "#F44336"
-        contentItem: Text {
-            leftPadding: toggle.indicator.width + 12
-            verticalAlignment: Text.AlignVCenter
-            textFormat: Text.PlainText
-            text: toggle.text
-            color: "white"
-            font.pixelSize: 20
-        }
-    }
-
     component DebugLabel: Text {
         textFormat: Text.PlainText
         color: "white"
@@ -128,7 +113,7 @@ Rectangle {
                     }
                 }
 
-                RedSwitch {
+                DebugSwitch {
                     text: "Использовать стандартный конфиг"
                     checked: ServiceOrvelDebug.useDefaultConfig
                     onToggled: debug.setUseDefaultConfig(checked)
@@ -150,6 +135,12 @@ Rectangle {
                         height: Math.min(Math.max(implicitHeight, 40), 5 * font.pixelSize * 1.5 + 16)
                         text: debug.storedUrl
                         font.pixelSize: 18
+                        // Framed like the single-line fields, so staff see where to type.
+                        background: Rectangle {
+                            color: urlField.palette.base
+                            border.color: urlField.activeFocus ? urlField.palette.highlight
+                                                               : urlField.palette.mid
+                        }
                     }
 
                     DebugLabel { text: "Secret" }
@@ -194,7 +185,7 @@ Rectangle {
             DebugSection {
                 title: "Замедление запросов"
 
-                RedSwitch {
+                DebugSwitch {
                     text: "Замедлять запросы"
                     checked: ServiceOrvelDebug.slowRequests
                     onToggled: ServiceOrvelDebug.slowRequests = checked
@@ -223,7 +214,7 @@ Rectangle {
             DebugSection {
                 title: "Разное"
 
-                RedSwitch {
+                DebugSwitch {
                     objectName: "logsInFile"
                     text: "Сохранять логи в файл"
                     checked: ServiceOrvelDebug.savedLogsInFile

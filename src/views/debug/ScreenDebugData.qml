@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import GuestScreen
 
 // What a view knew when its debug icon was tapped: a searchable tree, shared as "debug.txt".
@@ -48,13 +49,16 @@ Rectangle {
             }
         }
 
-        Row {
+        // The search takes what the buttons leave of the row.
+        RowLayout {
+            width: parent.width - 24
             spacing: 12
 
             TextField {
                 objectName: "dataSearch"
-                width: root.width - 24 - 2 * 56 - 24
+                Layout.fillWidth: true
                 placeholderText: "Поиск"
+                placeholderTextColor: "#9E9E9E"
                 color: "white"
                 font.pixelSize: 24
                 background: Rectangle { color: "transparent"; border.color: "#555555" }
@@ -63,8 +67,8 @@ Rectangle {
 
             Rectangle {
                 objectName: "dataShare"
-                width: 56
-                height: 56
+                Layout.preferredWidth: 56
+                Layout.preferredHeight: 56
                 color: "transparent"
                 border.color: "white"
                 border.width: 2
@@ -83,7 +87,8 @@ Rectangle {
             }
 
             Button {
-                height: 56
+                objectName: "dataCopy"
+                Layout.preferredHeight: 56
                 text: "Копировать"
                 onClicked: viewer.copy()
             }

@@ -53,6 +53,7 @@ Rectangle {
                 objectName: "logsSearch"
                 width: root.width - 160
                 placeholderText: "Поиск"
+                placeholderTextColor: "#9E9E9E"
                 color: "white"
                 font.pixelSize: 24
                 font.weight: Font.Medium

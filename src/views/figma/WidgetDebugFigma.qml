@@ -7,7 +7,7 @@ import GuestScreen
 Column {
     id: root
 
-    spacing: 8
+    spacing: 12
 
     WidgetDebugFigmaController {
         id: section
@@ -15,8 +15,10 @@ Column {
 
     Text {
         width: root.width
+        textFormat: Text.PlainText
         text: "Ссылка на макет Figma (весь экран с рамкой)"
-        color: "#b3ffffff"
+        color: "white"
+        font.pixelSize: 18
         wrapMode: Text.Wrap
     }
 
@@ -24,41 +26,15 @@ Column {
         objectName: "figmaUrlField"
         width: root.width
         text: section.url
+        font.pixelSize: 18
         inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText
         onTextChanged: section.setUrl(text)
     }
 
-    Switch {
-        id: enabledSwitch
-
+    DebugSwitch {
         objectName: "figmaSwitch"
         text: "Накладывать макет"
         checked: section.isEnabled
         onToggled: section.setEnabled(checked)
-
-        indicator: Rectangle {
-            x: enabledSwitch.leftPadding
-            y: (enabledSwitch.height - height) / 2
-            implicitWidth: 44
-            implicitHeight: 24
-            radius: height / 2
-            color: enabledSwitch.checked ? "red" : "#616161"
-
-            Rectangle {
-                x: enabledSwitch.checked ? parent.width - width - 2 : 2
-                y: 2
-                width: parent.height - 4
-                height: width
-                radius: width / 2
-                color: "white"
-            }
-        }
-
-        contentItem: Text {
-            leftPadding: enabledSwitch.indicator.width + enabledSwitch.spacing
-            verticalAlignment: Text.AlignVCenter
-            text: enabledSwitch.text
-            color: "white"
-        }
     }
 }

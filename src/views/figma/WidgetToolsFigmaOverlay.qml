@@ -9,10 +9,6 @@ Item {
 
     required property WidgetToolsFigmaController controller
 
-    // The height left to the application above the panel.
-    readonly property real areaHeight: height - (controller.isPanelShown ? panel.height : 0)
-    readonly property real mockWidth: 430
-
     component IconButton: Item {
         id: button
 
@@ -43,22 +39,19 @@ Item {
         }
     }
 
+    // The frame shows the whole screen: drawn at the window's width it matches the application
+    // point for point. It takes no touches.
     Item {
         id: mockArea
 
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        height: Math.max(0, root.areaHeight - 100
-                         - (root.controller.isPanelShown ? 0 : root.controller.panelHeight))
+        anchors.fill: parent
         clip: true
 
         FigmaMockImage {
             objectName: "figmaMock"
             visible: root.controller.hasImage
-            x: (mockArea.width - width) / 2
             y: root.controller.topOffset
-            width: root.mockWidth
+            width: mockArea.width
             height: implicitHeight
             controller: root.controller
             opacity: root.controller.alpha
@@ -85,9 +78,6 @@ Item {
         anchors.bottom: parent.bottom
         height: controls.implicitHeight
         color: "red"
-
-        // The first laid-out height is kept as the panel's height.
-        onHeightChanged: root.controller.measurePanel(height)
 
         WidgetAppProgressIndicator {
             visible: root.controller.isLoading
@@ -170,6 +160,7 @@ Item {
                     text: root.controller.alpha.toFixed(2)
                     color: "white"
                 }
+                Item { implicitWidth: 6 }
             }
 
             Item { implicitHeight: 30 }

@@ -77,14 +77,6 @@ void WidgetToolsFigmaController::hidePanel()
     Q_EMIT panelChanged();
 }
 
-void WidgetToolsFigmaController::measurePanel(qreal height)
-{
-    if (m_panelHeight > 0)
-        return;
-    m_panelHeight = height;
-    Q_EMIT panelChanged();
-}
-
 void WidgetToolsFigmaController::startPressTimer(bool isIncrement)
 {
     m_pressTimer.stop();

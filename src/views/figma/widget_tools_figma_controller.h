@@ -24,7 +24,6 @@ class WidgetToolsFigmaController : public QObject
     Q_PROPERTY(qreal topOffset READ topOffset NOTIFY topOffsetChanged)
     Q_PROPERTY(qreal alpha READ alpha NOTIFY alphaChanged)
     Q_PROPERTY(bool isPanelShown READ isPanelShown NOTIFY panelChanged)
-    Q_PROPERTY(qreal panelHeight READ panelHeight NOTIFY panelChanged)
 
 public:
     static constexpr qreal kMinTopOffset = -2000;
@@ -49,15 +48,12 @@ public:
     qreal topOffset() const { return m_topOffset; }
     qreal alpha() const { return m_alpha; }
     bool isPanelShown() const { return m_isPanelShown; }
-    qreal panelHeight() const { return m_panelHeight; }
 
     // Kept within -2000 ... 4000.
     Q_INVOKABLE void setTopOffset(qreal x);
     Q_INVOKABLE void setAlpha(qreal a);
     Q_INVOKABLE void showPanel();
     Q_INVOKABLE void hidePanel();
-    // The panel's height after its first frame; later calls keep the first measure.
-    Q_INVOKABLE void measurePanel(qreal height);
     // Touch down on plus (true) or minus (false): after the delay the mock moves by 0.2 each
     // period while held; a shorter tap moves it by 0.1 when released.
     Q_INVOKABLE void startPressTimer(bool isIncrement);
@@ -83,7 +79,6 @@ private:
     qreal m_topOffset = 0;
     qreal m_alpha = 0.7;
     bool m_isPanelShown = true;
-    qreal m_panelHeight = 0;
     bool m_isIncrement = false;
     bool m_repeatStarted = false;
     QTimer m_pressTimer;
