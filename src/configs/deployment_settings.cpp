@@ -25,6 +25,7 @@ constexpr DeploymentSettings::Key kAllKeys[] = {
     DeploymentSettings::designMockApiUrl,
     DeploymentSettings::logToStderr,
     DeploymentSettings::reportFrames,
+    DeploymentSettings::keepDebugIcon,
     DeploymentSettings::renderer,
 };
 } // namespace

@@ -42,6 +42,10 @@ public:
     // log line each time a frame showing a new context has been presented.
     static constexpr Key logToStderr{"diagnostics/log_to_stderr", "GUEST_SCREEN_LOG_TO_STDERR"};
     static constexpr Key reportFrames{"diagnostics/report_frames", "GUEST_SCREEN_REPORT_FRAMES"};
+    // For a support session or the demo: the debug icon stays on the guest's screens (its tap
+    // shows the view's data) instead of going once the home screen stands.
+    static constexpr Key keepDebugIcon{"diagnostics/keep_debug_icon",
+                                       "GUEST_SCREEN_KEEP_DEBUG_ICON"};
     // The Qt Quick renderer: "software" or "rhi" (the GPU one); absent means the measured
     // default. QT_QUICK_BACKEND in the environment still wins.
     static constexpr Key renderer{"display/renderer", "GUEST_SCREEN_RENDERER"};

@@ -16,6 +16,7 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
+#include "configs/config_product.h"
 #include "support/design_test.h"
 #include "support/libs/debug/debug_payload.h"
 #include "support/libs/logger/logger_extension.h"
@@ -164,6 +165,19 @@ TEST_F(DebugScreensTest, DebugModeIsOnThroughStartUpAndOffOnceTheHomeScreenStand
     EXPECT_FALSE(debug().isDebugEnabled());
     EXPECT_EQ(service<ToolsStorage>().getString(ServiceOrvelDebug::keyDebugEnabled), "false");
     EXPECT_FALSE(changes.isEmpty()) << "the icons follow";
+}
+
+TEST_F(DebugScreensTest, ASupportInstallationKeepsTheDebugIconOnceTheHomeScreenStands)
+{
+    registry->unregister<Config>();
+    registry->registerSingleton<Config>(
+        std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
+            {{QStringLiteral("diagnostics/keep_debug_icon"), QStringLiteral("true")}})));
+    App::switchDebugModeOn();
+
+    HomeScreenController home;
+    EXPECT_TRUE(debug().isDebugEnabled());
+    EXPECT_EQ(service<ToolsStorage>().getString(ServiceOrvelDebug::keyDebugEnabled), "true");
 }
 
 TEST_F(DebugScreensTest, IconTapShowsTheViewsDataAndADragPutsItAway)

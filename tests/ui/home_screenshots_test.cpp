@@ -400,7 +400,8 @@ TEST_F(HomeScreenshotsTest, EveryStateRendersCleanlyInEveryStyleThemeAndSize)
                                                            QString::fromLatin1(theme), size,
                                                            QString::fromLatin1(shot.name));
                     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-                    EXPECT_EQ(warnings, QStringList()) << name.toStdString();
+                    EXPECT_TRUE(warnings.isEmpty())
+                        << name.toStdString() << ": " << warnings.join(u'\n').toStdString();
                     warnings.clear();
                     created.reset();
                 }

@@ -9,6 +9,7 @@
 #include "app/services/service_display_scale.h"
 #include "app/services/service_log_sender.h"
 #include "app/view_rules/home_debug_data.h"
+#include "configs/config.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
 #include "support/utils/launch.h"
@@ -21,8 +22,10 @@ HomeScreenController::HomeScreenController(QObject *parent)
     })
 {
     service<ServiceLogSender>().init();
-    // Every start ends in debug mode off once the guest's screen stands.
-    service<ServiceOrvelDebug>().setDebugEnabled(false);
+    // Every start ends in debug mode off once the guest's screen stands, unless the
+    // installation keeps the icon for a support session.
+    if (!service<Config>().deployment().isOn(DeploymentSettings::keepDebugIcon))
+        service<ServiceOrvelDebug>().setDebugEnabled(false);
     ToolsEventBus &bus = service<ToolsEventBus>();
     m_contextChanges = EventBusSubscription(bus.subscribe<EventAppContextChanged>(
         [this](const EventAppContextChanged &) { rebuild(); }));

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import GuestScreen
 
@@ -70,7 +72,8 @@ Item {
             onWidthChanged: if (count > bar.initialPage) positionViewAtIndex(bar.initialPage, ListView.Beginning)
             onCountChanged: if (count > bar.initialPage) positionViewAtIndex(bar.initialPage, ListView.Beginning)
 
-            delegate: Loader {
+            // A page is either kind; the one it is not is never created.
+            delegate: Item {
                 id: page
 
                 required property int index
@@ -82,12 +85,13 @@ Item {
 
                 width: pages.width
                 height: pages.height
-                sourceComponent: isPromotion ? promotionPage : dishesPage
 
-                Component {
-                    id: promotionPage
+                Repeater {
+                    model: page.isPromotion ? 1 : 0
 
                     WidgetPromo {
+                        width: page.width
+                        height: page.height
                         name: page.name
                         tags: page.tags
                         imageUrl: page.imageUrl
@@ -96,16 +100,14 @@ Item {
                     }
                 }
 
-                Component {
-                    id: dishesPage
+                Repeater {
+                    model: page.isPromotion ? 0 : 1
 
-                    Item {
-                        WidgetRecommendationGrid {
-                            width: parent.width
-                            height: parent.height - root.indicatorBottom - 20 - root.s.h(20)
-                            dishes: page.dishes
-                            group: dishNames
-                        }
+                    WidgetRecommendationGrid {
+                        width: page.width
+                        height: page.height - root.indicatorBottom - 20 - root.s.h(20)
+                        dishes: page.dishes
+                        group: dishNames
                     }
                 }
             }
