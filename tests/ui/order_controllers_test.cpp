@@ -49,6 +49,34 @@ TEST_F(OrderControllersTest, PriceColumnWidthComesIntoForceOnlyWhenEveryCellWasM
     EXPECT_EQ(controller.expectedCount(), 0);
 }
 
+TEST_F(OrderControllersTest, ANewOrderKeepsTheColumnWidthUntilItsCellsWereMeasured)
+{
+    WidgetOrderItemPriceWidthController controller;
+    controller.restart(2);
+    controller.checkWidth(50);
+    controller.checkWidth(80);
+    ASSERT_EQ(controller.widthInForce(), 80);
+    QSignalSpy widthChanges(&controller, &WidgetOrderItemPriceWidthController::widthInForceChanged);
+
+    // Every update of the order measures again: the rows must not be laid out for a column
+    // with no width in force and then again for the same width as before.
+    controller.restart(3);
+    EXPECT_EQ(controller.widthInForce(), 80);
+    controller.checkWidth(80);
+    controller.checkWidth(40);
+    controller.checkWidth(30);
+    EXPECT_EQ(controller.widthInForce(), 80);
+    EXPECT_EQ(widthChanges.size(), 0);
+
+    // The widest price left the order: the column narrows once the new set is complete.
+    controller.restart(2);
+    controller.checkWidth(40);
+    EXPECT_EQ(controller.widthInForce(), 80);
+    controller.checkWidth(30);
+    EXPECT_EQ(controller.widthInForce(), 40);
+    EXPECT_EQ(widthChanges.size(), 1);
+}
+
 TEST_F(OrderControllersTest, SummaryFollowsTheStoredContextAndItsRoundingRule)
 {
     OrderController order;

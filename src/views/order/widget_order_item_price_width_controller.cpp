@@ -7,7 +7,7 @@ void WidgetOrderItemPriceWidthController::setExpectedCount(int count)
     if (m_expectedCount == count)
         return;
     m_expectedCount = count;
-    Q_EMIT changed();
+    Q_EMIT expectedCountChanged();
 }
 
 void WidgetOrderItemPriceWidthController::checkWidth(qreal width)
@@ -21,21 +21,29 @@ void WidgetOrderItemPriceWidthController::checkWidth(qreal width)
     m_fullCreated = true;
     logI(QStringLiteral("Orders fullCreated maxWidth[%1]")
              .arg(m_maxWidth == 0 ? QStringLiteral("null") : QString::number(m_maxWidth)));
-    Q_EMIT changed();
+    if (m_widthInForce == m_maxWidth)
+        return;
+    m_widthInForce = m_maxWidth;
+    Q_EMIT widthInForceChanged();
 }
 
 void WidgetOrderItemPriceWidthController::reset()
 {
     m_maxWidth = 0;
-    m_expectedCount = 0;
     m_measuredCount = 0;
     m_fullCreated = false;
-    Q_EMIT changed();
+    setExpectedCount(0);
+    if (m_widthInForce == 0)
+        return;
+    m_widthInForce = 0;
+    Q_EMIT widthInForceChanged();
 }
 
 void WidgetOrderItemPriceWidthController::restart(int expectedCount)
 {
-    reset();
+    m_maxWidth = 0;
+    m_measuredCount = 0;
+    m_fullCreated = false;
     setExpectedCount(expectedCount);
     Q_EMIT restarted();
 }
