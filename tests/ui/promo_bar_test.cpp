@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "app/services/service_app_context.h"
@@ -238,4 +239,59 @@ WidgetPromoName { width: 800; height: 300 }
     name->setProperty("promotionName", QString(10000, QLatin1Char('W')));
     EXPECT_EQ(name->fittedSize(), std::floor(full / 2));
     EXPECT_LE(name->lineCount(), 3);
+}
+
+TEST_F(PromoBarTest, PagesStandStillOnceMadeWhileTheContextKeepsChanging)
+{
+    // A bar whose square is not a whole number of pixels, as on most scaled screens, laid out
+    // before the first promotions arrive.
+    createView(R"(
+import QtQuick
+import GuestScreen
+
+WidgetPromoBar { width: 358.33333333333337; height: 700 }
+)");
+    auto *root = qobject_cast<QQuickItem *>(view.get());
+    ASSERT_TRUE(root);
+    QQuickWindow window;
+    window.resize(400, 720);
+    root->setParentItem(window.contentItem());
+    window.show();
+    auto *pages = root->findChild<QQuickItem *>(QStringLiteral("promoPages"));
+    ASSERT_TRUE(pages);
+    QQuickItem *content = qvariant_cast<QQuickItem *>(pages->property("contentItem"));
+    ASSERT_TRUE(content);
+    QTest::qWait(50);
+
+    // How often each page was made: a page that stands in the view or beside it is made once.
+    QHash<int, int> made;
+    QSet<QQuickItem *> present;
+    QObject counting;
+    QObject::connect(content, &QQuickItem::childrenChanged, &counting, [&] {
+        const QList<QQuickItem *> children = content->childItems();
+        for (QQuickItem *page : children) {
+            if (!present.contains(page))
+                ++made[page->property("index").toInt()];
+        }
+        present = QSet<QQuickItem *>(children.begin(), children.end());
+    });
+
+    Json promotions = Json::array();
+    for (int i = 1; i <= 10; ++i)
+        promotions.push_back(promotion(QStringLiteral("Акция %1").arg(i), http.url("/promo1.png")));
+    Json dishes = Json::array();
+    for (int i = 1; i <= 6; ++i)
+        dishes.push_back(dish(i, http.url("/dish.png")));
+    store(promotions, dishes);
+    ASSERT_TRUE(waitFor([&] { return content->childItems().size() >= 2; }));
+    for (int i = 0; i < 10; ++i) {
+        dishes[0]["price"] = std::to_string(1000 + i);
+        store(promotions, dishes);
+        QTest::qWait(30);
+    }
+    QTest::qWait(200);
+    // The view stands at the first page of its eleventh round.
+    EXPECT_TRUE(made.contains(120));
+    for (auto page = made.cbegin(); page != made.cend(); ++page)
+        EXPECT_EQ(page.value(), 1) << "page " << page.key() << " was made again and again";
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "app/view_rules/carousel_auto_scroll.h"
 #include "support/test_registry.h"
 
@@ -104,6 +106,20 @@ TEST(CarouselAutoScrollTest, TimerTurnsThePageEveryPeriod)
     scroll.stop();
     EXPECT_FALSE(scroll.isRunning());
     EXPECT_EQ(view.moves.mid(0, 4), (QStringList{"slide 1", "slide 2", "slide 3", "jump 1"}));
+}
+
+TEST(CarouselAutoScrollTest, StartingAgainWhileRunningDoesNotPutTheTurnOff)
+{
+    using namespace std::chrono_literals;
+    CarouselAutoScroll scroll(50ms);
+    scroll.setCount(2);
+    FakePageView view(scroll);
+    scroll.start();
+    // The promotion bar starts its carousel at every context, several times a period.
+    QTimer contexts;
+    QObject::connect(&contexts, &QTimer::timeout, &scroll, &CarouselAutoScroll::start);
+    contexts.start(10ms);
+    EXPECT_TRUE(waitFor([&] { return !view.moves.isEmpty(); }, 2s));
 }
 
 TEST(CarouselAutoScrollTest, BarStartingTenRoundsInJumpsToTheSamePageOfTheFirstRoundFirst)

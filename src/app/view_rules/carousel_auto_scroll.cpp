@@ -43,7 +43,10 @@ void CarouselAutoScroll::onPageChanged(qreal page)
 
 void CarouselAutoScroll::start()
 {
-    m_timer.start();
+    // A running period goes on: contexts arrive far more often than pages turn, and each one
+    // starting the period anew would hold the pages still while the cashier works.
+    if (!m_timer.isActive())
+        m_timer.start();
 }
 
 void CarouselAutoScroll::stop()

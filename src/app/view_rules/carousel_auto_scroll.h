@@ -32,6 +32,7 @@ public:
 
     // The view's page position moved (a slide, a swipe or a jump).
     void onPageChanged(qreal page);
+    // Starts the period unless it runs already.
     void start();
     void stop();
 

@@ -57,10 +57,10 @@ Item {
                     }
                 }
 
+                // On whole pixels: the rounded corners of its cards need them.
                 WidgetPromoBar {
-                    anchors.top: clientArea.bottom
-                    anchors.bottom: parent.bottom
-                    anchors.bottomMargin: root.s.h(20)
+                    y: Math.ceil(clientArea.y + clientArea.height)
+                    height: Math.max(0, Math.floor(parent.height - root.s.h(20)) - y)
                     width: parent.width
                     visible: home.showPromoBar
                 }

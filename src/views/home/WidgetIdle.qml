@@ -38,8 +38,9 @@ Item {
             orientation: ListView.Horizontal
             snapMode: ListView.SnapOneItem
             boundsBehavior: Flickable.StopAtBounds
-            // The neighbours load before they slide in.
-            cacheBuffer: Math.max(0, width)
+            // The neighbours load before they slide in. Half a page: a buffer edge on a page
+            // edge makes and drops that page again at every layout (fractional page sizes).
+            cacheBuffer: Math.max(0, width / 2)
             // Pages of no width would fill the view endlessly: none until it has a size.
             model: idle.images.length > 0 && width > 0 ? root.endlessPages : 0
             onContentXChanged: {

@@ -13,9 +13,11 @@ Item {
     readonly property bool wide: ServiceDisplayScale.isWideScreen
     readonly property real inset: ServiceOrvelDesign.isModern ? 20 : 0
     readonly property real indicatorBottom: s.h(ServiceOrvelDesign.isClassic ? 10 : 20)
-    // The designed square, never larger than the bar.
-    readonly property real side: Math.max(0, Math.min(wide ? s.f(500) : s.w(344),
-                                                      width - 2 * inset, height - 2 * inset))
+    // The designed square, never larger than the bar, on whole pixels: a picture edge between
+    // two pixels shows through the rounded corners as a thin line.
+    readonly property real side: Math.floor(Math.max(0, Math.min(wide ? s.f(500) : s.w(344),
+                                                                 width - 2 * inset,
+                                                                 height - 2 * inset)))
     readonly property real radius: ServiceOrvelDesign.isModern
         ? 0 : s.f(ServiceOrvelDesign.tokens.configNumber("roundedCard", 16))
     readonly property int count: bar.count
@@ -46,8 +48,8 @@ Item {
         id: square
 
         visible: bar.count > 0
-        x: (root.width - width) / 2
-        y: root.height - root.inset - height
+        x: Math.round((root.width - width) / 2)
+        y: Math.round(root.height - root.inset - height)
         width: root.side
         height: root.side
 
@@ -61,8 +63,9 @@ Item {
             snapMode: ListView.SnapOneItem
             boundsBehavior: Flickable.StopAtBounds
             interactive: bar.count > 1
-            // The neighbours load before they slide in.
-            cacheBuffer: Math.max(0, width)
+            // The neighbours load before they slide in. Half a page: a buffer edge on a page
+            // edge makes and drops that page again at every layout (fractional page sizes).
+            cacheBuffer: Math.max(0, width / 2)
             model: width > 0 ? bar.pages : null
             onContentXChanged: {
                 if (width > 0)

@@ -16,8 +16,9 @@ Item {
     readonly property real gap: s.w(10)
     readonly property real cellWidth: (width - gap) / 2
     readonly property real cellHeight: (height - s.h(10)) / 2
-    // The grid card's proportions within the largest cell.
-    readonly property real cardWidth: Math.min(cellWidth, cellHeight * 176 / 225)
+    // The grid card's proportions within the largest cell. Cards stand on whole pixels: a card
+    // edge between two pixels shows its picture as a thin line beside the rounded corners.
+    readonly property real cardWidth: Math.floor(Math.min(cellWidth, cellHeight * 176 / 225))
     readonly property int rows: Math.ceil(dishes.length / 2)
     // The cards are narrower than their cells: the pairs stand centred on the page, a single
     // card in the left place of its row.
@@ -25,9 +26,10 @@ Item {
 
     WidgetRecommendation {
         visible: root.dishes.length === 1
-        anchors.centerIn: parent
-        width: Math.min(root.width, root.height * 427 / 548)
-        height: implicitHeight
+        x: Math.round((root.width - width) / 2)
+        y: Math.round((root.height - height) / 2)
+        width: Math.floor(Math.min(root.width, root.height * 427 / 548))
+        height: Math.round(implicitHeight)
         isSingle: true
         group: root.group
         card: root.dishes.length === 1 ? root.dishes[0] : null
@@ -43,10 +45,10 @@ Item {
             // Rows from the bottom up; one row stands where the upper of two would.
             readonly property int rowFromTop: root.rows === 1 ? 0 : root.rows - 1 - row
 
-            x: root.pairsLeft + (index % 2) * (root.cardWidth + root.gap)
-            y: rowFromTop * (root.cellHeight + root.s.h(10)) + (root.cellHeight - height)
+            x: Math.round(root.pairsLeft + (index % 2) * (root.cardWidth + root.gap))
+            y: Math.round(rowFromTop * (root.cellHeight + root.s.h(10)) + (root.cellHeight - height))
             width: root.cardWidth
-            height: implicitHeight
+            height: Math.round(implicitHeight)
             group: root.group
             card: modelData
         }
