@@ -5,11 +5,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSettings>
+#include <QTest>
 
 #include "app/services/crash_loop_rule.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_crash_loop.h"
 #include "support/fixtures.h"
+#include "support/json/json_parser.h"
 #include "support/manual_clock.h"
 #include "support/test_registry.h"
 #include "support/tools/tools_storage.h"
@@ -163,4 +165,43 @@ TEST_F(ServiceCrashLoopTest, OutsideSafeModeNoContextIsRestored)
     next->restoreLastGoodContext();
     EXPECT_FALSE(next->restoredContext());
     EXPECT_FALSE(service<ServiceAppContext>().payload().has_value());
+}
+
+TEST_F(ServiceCrashLoopTest, ContextsPresentedInQuickSuccessionAreWrittenOncePerSpacing)
+{
+    using namespace std::chrono_literals;
+    const auto context = [](const char *terminal) {
+        return AppContext::fromJson(patched(fixtureJson("app_context.json"), "/terminalId",
+                                            nlohmann::ordered_json(terminal)));
+    };
+    const auto stored = [] {
+        const QString text =
+            service<ToolsStorage>().getString(ServiceCrashLoop::keyLastGoodContext);
+        return text.isEmpty() ? std::string()
+                              : JsonParser::parse(text.toStdString()).value("terminalId", "");
+    };
+    const auto present = [&](ServiceCrashLoop &run, const char *terminal) {
+        service<ServiceAppContext>().setContext(context(terminal));
+        run.onFramePresented();
+    };
+    auto run = std::make_unique<ServiceCrashLoop>(50ms);
+    run->init();
+
+    present(*run, "first");
+    EXPECT_EQ(stored(), "first");
+    present(*run, "second");
+    EXPECT_EQ(stored(), "first");
+    // Applied but not yet on screen when the spacing ends: the second is the good one.
+    service<ServiceAppContext>().setContext(context("third"));
+    EXPECT_TRUE(waitFor([&] { return stored() == "second"; }, 2s));
+    QTest::qWait(100);
+    EXPECT_EQ(stored(), "second");
+
+    // Once the spacing has passed, the next presented context is written at once.
+    run->onFramePresented();
+    EXPECT_EQ(stored(), "third");
+    // A clean stop writes what the spacing still held back.
+    present(*run, "fourth");
+    run->onDispose();
+    EXPECT_EQ(stored(), "fourth");
 }

@@ -33,6 +33,16 @@ QString writeEnds(const QList<QDateTime> &ends)
 
 } // namespace
 
+ServiceCrashLoop::ServiceCrashLoop(std::chrono::milliseconds saveSpacing)
+{
+    m_saveSpacing.setSingleShot(true);
+    m_saveSpacing.setInterval(saveSpacing);
+    connect(&m_saveSpacing, &QTimer::timeout, this, [this] {
+        if (m_presentedUnsaved)
+            saveLastGoodContext();
+    });
+}
+
 void ServiceCrashLoop::init()
 {
     ToolsStorage &storage = service<ToolsStorage>();
@@ -85,15 +95,29 @@ void ServiceCrashLoop::onFramePresented()
         return;
     m_contextUnsaved = false;
     const std::optional<AppContext> &context = service<ServiceAppContext>().payload();
-    if (context)
-        service<ToolsStorage>().putString(keyLastGoodContext,
-                                          QString::fromStdString(context->toJson().dump()));
+    if (!context)
+        return;
+    // The one on screen now: a later context may be applied before the spacing ends and
+    // never reach the display.
+    m_presentedUnsaved = context;
+    if (!m_saveSpacing.isActive())
+        saveLastGoodContext();
+}
+
+void ServiceCrashLoop::saveLastGoodContext()
+{
+    service<ToolsStorage>().putString(keyLastGoodContext,
+                                      QString::fromStdString(m_presentedUnsaved->toJson().dump()));
+    m_presentedUnsaved.reset();
+    m_saveSpacing.start();
 }
 
 void ServiceCrashLoop::onDispose()
 {
     if (!m_initialized)
         return;
+    if (m_presentedUnsaved)
+        saveLastGoodContext();
     // Written to disk when the storage goes, after this service.
     service<ToolsStorage>().putBool(keyRunning, false);
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
+#include "app/models/app_context/app_context.h"
 #include "support/registry/registry.h"
 #include "support/tools/tools_event_bus.h"
 
@@ -12,16 +17,22 @@
 // next start means the previous run crashed, hung until the watchdog aborted it, or was killed.
 // It also keeps the last context that reached the display: in safe mode the screen shows it at
 // once (a context that broke the screen never got that far) and tells staff why, while the link
-// starts as usual and replaces it with the terminal's next one.
+// starts as usual and replaces it with the terminal's next one. The record is written at most
+// once per `saveSpacing`: contexts arrive several times a second while the cashier works, and
+// writing the settings file at each one costs the UI thread and the machine's flash.
 class ServiceCrashLoop : public QObject, public Disposable
 {
     Q_OBJECT
 
 public:
+    static constexpr std::chrono::milliseconds kDefaultSaveSpacing{5000};
+
     static inline const QString keyRunning = QStringLiteral("ServiceCrashLoop.keyRunning");
     static inline const QString keyUncleanEnds = QStringLiteral("ServiceCrashLoop.keyUncleanEnds");
     static inline const QString keyLastGoodContext =
         QStringLiteral("ServiceCrashLoop.keyLastGoodContext");
+
+    explicit ServiceCrashLoop(std::chrono::milliseconds saveSpacing = kDefaultSaveSpacing);
 
     // Reads and updates the record of this start; storage must be usable.
     void init();
@@ -39,7 +50,12 @@ public:
     bool restoredContext() const { return m_restoredContext; }
 
 private:
+    void saveLastGoodContext();
+
     EventBusSubscription m_contextChanges;
+    QTimer m_saveSpacing;
+    // Presented while the spacing ran: written when it ends.
+    std::optional<AppContext> m_presentedUnsaved;
     bool m_contextUnsaved = false;
     bool m_initialized = false;
     bool m_isSafeMode = false;
