@@ -138,6 +138,19 @@ TEST(EventBus, SubscriptionUnsubscribesWhenItsOwnerGoes)
     EXPECT_EQ(bus.subscriberCount(), 0u);
 }
 
+TEST(EventBus, SubscriptionThatOutlivesItsBusEndsWithoutTouchingIt)
+{
+    // The registry removes services in the reverse order of their making; a service made
+    // before the bus and subscribing later outlives it.
+    auto bus = std::make_unique<ToolsEventBus>();
+    std::shared_ptr<EventBusSubscriber> subscriber = bus->subscribe<Pong>([](const Pong &) {});
+    auto subscription = std::make_unique<EventBusSubscription>(subscriber);
+    bus.reset();
+    EXPECT_FALSE(subscriber->isActive());
+    // Reaching into the freed bus here crashed the program at some clean stops.
+    subscription.reset();
+}
+
 TEST(EventBus, CallbackExceptionReachesThePoster)
 {
     ToolsEventBus bus;

@@ -15,6 +15,12 @@ void EventBusSubscriber::unsubscribe()
         m_bus->unsubscribe(this);
 }
 
+ToolsEventBus::~ToolsEventBus()
+{
+    for (const auto &subscriber : m_subscribers)
+        subscriber->m_active = false;
+}
+
 EventBusSubscription::EventBusSubscription(std::shared_ptr<EventBusSubscriber> subscriber)
     : m_subscriber(std::move(subscriber))
 {}

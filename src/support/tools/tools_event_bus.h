@@ -50,6 +50,12 @@ private:
 class ToolsEventBus
 {
 public:
+    ToolsEventBus() = default;
+    ToolsEventBus(const ToolsEventBus &) = delete;
+    ToolsEventBus &operator=(const ToolsEventBus &) = delete;
+    // Subscriptions held by services the registry removes after the bus end quietly.
+    ~ToolsEventBus();
+
     template <class T>
     std::shared_ptr<EventBusSubscriber> subscribe(std::function<void(const T &)> callback)
     {
