@@ -51,24 +51,48 @@ QImage portrait()
     return image;
 }
 
-// A dish photo: a plate on a table whose bottom corners differ, for the corner colour modes.
-QImage dish(QColor plate, QColor left, QColor right)
+// A plate of food: the white plate, the food in its middle.
+void drawPlate(QPainter &painter, QPoint centre, qreal size, QColor food)
 {
-    QImage image(400, 300, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient table(0, 0, image.width(), 0);
-    table.setColorAt(0, left);
-    table.setColorAt(1, right);
-    painter.fillRect(image.rect(), table);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    painter.drawEllipse(QPoint(200, 150), 130, 110);
-    QRadialGradient food(QPoint(200, 150), 90);
-    food.setColorAt(0, plate.lighter(130));
-    food.setColorAt(1, plate);
-    painter.setBrush(food);
-    painter.drawEllipse(QPoint(200, 150), 90, 75);
+    painter.drawEllipse(centre, int(130 * size), int(110 * size));
+    QRadialGradient gradient(centre, 90 * size);
+    gradient.setColorAt(0, food.lighter(130));
+    gradient.setColorAt(1, food);
+    painter.setBrush(gradient);
+    painter.drawEllipse(centre, int(90 * size), int(75 * size));
+}
+
+// A table in a gradient from `from` to `to`.
+QImage table(QSize size, QPointF to, QColor from, QColor toColor)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(QPointF(0, 0), to);
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, toColor);
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
+// A dish photo: a plate on a table whose bottom corners differ, for the corner colour modes.
+QImage dish(QColor food, QColor left, QColor right)
+{
+    QImage image = table(QSize(400, 300), QPointF(400, 0), left, right);
+    QPainter painter(&image);
+    drawPlate(painter, QPoint(200, 150), 1, food);
+    return image;
+}
+
+// A promotion cover as designers lay them out: the dish in the lower right corner, the dark
+// rest of the table left free for the promotion's name.
+QImage promo(QColor food, QColor left, QColor right)
+{
+    QImage image = table(QSize(600, 600), QPointF(600, 600), left, right);
+    QPainter painter(&image);
+    drawPlate(painter, QPoint(500, 520), 1.5, food);
     return image;
 }
 
@@ -87,13 +111,13 @@ SimImageServer::SimImageServer(const SimFaults *faults)
          {jpeg, encode(greeting(QColor(0x2e, 0x9a, 0x50), 3), "JPG")}},
         {QStringLiteral("client.png"), {png, encode(portrait(), "PNG")}},
         {QStringLiteral("promo1.png"),
-         {png,
-          encode(dish(QColor(0xb0, 0x3a, 0x2e), QColor(0x5b, 0x3a, 0x29), QColor(0x8a, 0x5a, 0x3c)),
-                 "PNG")}},
+         {png, encode(promo(QColor(0xb0, 0x3a, 0x2e), QColor(0x5b, 0x3a, 0x29),
+                            QColor(0x8a, 0x5a, 0x3c)),
+                      "PNG")}},
         {QStringLiteral("promo2.png"),
-         {png,
-          encode(dish(QColor(0xd9, 0xa4, 0x41), QColor(0x33, 0x4d, 0x5c), QColor(0x45, 0x6b, 0x7e)),
-                 "PNG")}},
+         {png, encode(promo(QColor(0xd9, 0xa4, 0x41), QColor(0x33, 0x4d, 0x5c),
+                            QColor(0x45, 0x6b, 0x7e)),
+                      "PNG")}},
         {QStringLiteral("dish1.png"),
          {png,
           encode(dish(QColor(0x9c, 0x27, 0x2b), QColor(0xf2, 0xe6, 0xd0), QColor(0xd8, 0xc3, 0xa5)),
