@@ -1,19 +1,13 @@
 #include "anonym_panel_controller.h"
 
-#include "app/libs/orvel_core/models/orvel_events.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
-#include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
 #include "support/registry/registry.h"
 
 AnonymPanelController::AnonymPanelController(QObject *parent)
     : QObject(parent)
+    , m_refresh([this] { rebuild(); })
 {
-    ToolsEventBus &bus = service<ToolsEventBus>();
-    m_contextChanges = EventBusSubscription(bus.subscribe<EventAppContextChanged>(
-        [this](const EventAppContextChanged &) { rebuild(); }));
-    m_designUpdates = EventBusSubscription(
-        bus.subscribe<EventDesignUpdate>([this](const EventDesignUpdate &) { rebuild(); }));
     m_state = AnonymPanelState::fromContext(service<ServiceAppContext>().payload());
 }
 

@@ -4,7 +4,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/view_rules/anonym_panel_state.h"
-#include "support/tools/tools_event_bus.h"
+#include "views/view_refresh.h"
 
 // The anonymous guest's panel for the stored context: greeting and loyalty invitation (in
 // capitals when the design asks for them) and the data of the joining QR code.
@@ -34,6 +34,5 @@ private:
     void rebuild();
 
     AnonymPanelState m_state;
-    EventBusSubscription m_contextChanges;
-    EventBusSubscription m_designUpdates;
+    ViewRefresh m_refresh;
 };

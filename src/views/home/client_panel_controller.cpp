@@ -1,21 +1,15 @@
 #include "client_panel_controller.h"
 
-#include "app/libs/orvel_core/models/orvel_events.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
-#include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
 #include "app/tools/tools_mapper.h"
 #include "support/registry/registry.h"
 
 ClientPanelController::ClientPanelController(QObject *parent)
     : QObject(parent)
+    , m_refresh([this] { rebuild(); })
 {
-    ToolsEventBus &bus = service<ToolsEventBus>();
-    m_contextChanges = EventBusSubscription(bus.subscribe<EventAppContextChanged>(
-        [this](const EventAppContextChanged &) { rebuild(); }));
-    m_designUpdates = EventBusSubscription(
-        bus.subscribe<EventDesignUpdate>([this](const EventDesignUpdate &) { rebuild(); }));
     m_state = ClientPanelState::fromContext(service<ServiceAppContext>().payload());
 }
 

@@ -4,7 +4,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/view_rules/client_panel_state.h"
-#include "support/tools/tools_event_bus.h"
+#include "views/view_refresh.h"
 
 // The identified client's panel for the stored context: name, bonus balance, message and the
 // card height in design units. Texts are in capitals when the design asks for them.
@@ -39,6 +39,5 @@ private:
     void rebuild();
 
     ClientPanelState m_state;
-    EventBusSubscription m_contextChanges;
-    EventBusSubscription m_designUpdates;
+    ViewRefresh m_refresh;
 };

@@ -2,9 +2,7 @@
 
 #include <QTimer>
 
-#include "app/libs/orvel_core/models/orvel_events.h"
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
-#include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_log_sender.h"
@@ -20,17 +18,13 @@ HomeScreenController::HomeScreenController(QObject *parent)
     , m_startup([](bool isCancelable) {
         service<ViewAlertPresenter>().openDialog(QStringLiteral("DialogConnect"), isCancelable);
     })
+    , m_refresh([this] { rebuild(); })
 {
     service<ServiceLogSender>().init();
     // Every start ends in debug mode off once the guest's screen stands, unless the
     // installation keeps the icon for a support session.
     if (!service<Config>().deployment().isOn(DeploymentSettings::keepDebugIcon))
         service<ServiceOrvelDebug>().setDebugEnabled(false);
-    ToolsEventBus &bus = service<ToolsEventBus>();
-    m_contextChanges = EventBusSubscription(bus.subscribe<EventAppContextChanged>(
-        [this](const EventAppContextChanged &) { rebuild(); }));
-    m_designUpdates = EventBusSubscription(
-        bus.subscribe<EventDesignUpdate>([this](const EventDesignUpdate &) { rebuild(); }));
     m_decision = HomeScreenDecision::decide(service<ServiceAppContext>());
     connect(&m_staffButtons, &StaffButtons::visibleChanged, this,
             &HomeScreenController::staffButtonsVisibleChanged);

@@ -7,7 +7,7 @@
 #include "app/services/screen_home_startup.h"
 #include "app/view_rules/home_screen_decision.h"
 #include "app/view_rules/staff_buttons.h"
-#include "support/tools/tools_event_bus.h"
+#include "views/view_refresh.h"
 
 // What the home screen shows, decided anew on every context or design change.
 class HomeScreenController : public QObject
@@ -51,6 +51,5 @@ private:
     HomeScreenDecision m_decision;
     StaffButtons m_staffButtons;
     ScreenHomeStartup m_startup;
-    EventBusSubscription m_contextChanges;
-    EventBusSubscription m_designUpdates;
+    ViewRefresh m_refresh;
 };

@@ -1,21 +1,15 @@
 #include "profile_image_controller.h"
 
 #include "app/app_assets.h"
-#include "app/libs/orvel_core/models/orvel_events.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
-#include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
 #include "support/registry/registry.h"
 
 ProfileImageController::ProfileImageController(QObject *parent)
     : QObject(parent)
+    , m_refresh([this] { rebuild(); })
 {
-    ToolsEventBus &bus = service<ToolsEventBus>();
-    m_contextChanges = EventBusSubscription(bus.subscribe<EventAppContextChanged>(
-        [this](const EventAppContextChanged &) { rebuild(); }));
-    m_designUpdates = EventBusSubscription(
-        bus.subscribe<EventDesignUpdate>([this](const EventDesignUpdate &) { rebuild(); }));
     rebuild();
 }
 

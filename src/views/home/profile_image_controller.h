@@ -4,7 +4,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/view_rules/profile_placeholder.h"
-#include "support/tools/tools_event_bus.h"
+#include "views/view_refresh.h"
 
 // The client's round picture: the address of the stored client's own picture, and the
 // placeholder shown without one or while it does not load.
@@ -38,6 +38,5 @@ private:
 
     QString m_imageUrl;
     ProfilePlaceholder m_placeholder;
-    EventBusSubscription m_contextChanges;
-    EventBusSubscription m_designUpdates;
+    ViewRefresh m_refresh;
 };

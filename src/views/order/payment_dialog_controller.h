@@ -4,7 +4,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/view_rules/payment_dialog_state.h"
-#include "support/tools/tools_event_bus.h"
+#include "views/view_refresh.h"
 
 // The texts and state of the payment overlay for the stored context.
 class PaymentDialogController : public QObject
@@ -34,6 +34,5 @@ private:
     void rebuild();
 
     PaymentDialogState m_state;
-    EventBusSubscription m_contextChanges;
-    EventBusSubscription m_designUpdates;
+    ViewRefresh m_refresh;
 };

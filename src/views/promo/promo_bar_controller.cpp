@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/libs/orvel_core/models/orvel_events.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
@@ -38,19 +37,17 @@ QCoro::Task<> preloadDish(QString url)
 
 PromoBarController::PromoBarController(QObject *parent)
     : QObject(parent)
+    , m_refresh(
+          [this] {
+              rebuild();
+              preload();
+          },
+          [this] { rebuild(); })
 {
     connect(&m_autoScroll, &CarouselAutoScroll::currentIndexChanged, this,
             &PromoBarController::currentIndexChanged);
     connect(&m_autoScroll, &CarouselAutoScroll::jumpTo, this, &PromoBarController::jumpTo);
     connect(&m_autoScroll, &CarouselAutoScroll::slideTo, this, &PromoBarController::slideTo);
-    ToolsEventBus &bus = service<ToolsEventBus>();
-    m_contextChanges = EventBusSubscription(
-        bus.subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) {
-            rebuild();
-            preload();
-        }));
-    m_designUpdates = EventBusSubscription(
-        bus.subscribe<EventDesignUpdate>([this](const EventDesignUpdate &) { rebuild(); }));
     rebuild();
 }
 

@@ -6,7 +6,7 @@
 
 #include "app/view_rules/carousel_auto_scroll.h"
 #include "promo_pages_model.h"
-#include "support/tools/tools_event_bus.h"
+#include "views/view_refresh.h"
 
 // The promotion bar of the stored order: its pages (dish groups first, then each promotion)
 // turning by themselves while the bar is shown and has more than one page. A promotion whose
@@ -68,6 +68,5 @@ private:
     QStringList m_dishUrls;
     // Asked of the cache once each; a later context with the same pictures costs nothing.
     QSet<QString> m_preloaded;
-    EventBusSubscription m_contextChanges;
-    EventBusSubscription m_designUpdates;
+    ViewRefresh m_refresh;
 };
