@@ -14,7 +14,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
@@ -24,8 +23,6 @@
 #include "support/test_images.h"
 #include "views/home/idle_controller.h"
 #include "views/widgets/cached_image_provider.h"
-
-Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 namespace {
 

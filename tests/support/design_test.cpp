@@ -17,6 +17,7 @@
 #include "app/tools/tools_mapper.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "configs/config_product.h"
+#include "support/fixtures.h"
 
 QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key)
 {
@@ -97,7 +98,7 @@ void DesignTest::writeAsset(const QString &key, const QByteArray &content)
 
 void DesignTest::copyPackagedIcons()
 {
-    const QDir icons(QStringLiteral(GS_SOURCE_DIR "/assets/icons"));
+    const QDir icons(sourcePath(QStringLiteral("assets/icons")));
     const QStringList names = icons.entryList(QDir::Files);
     ASSERT_FALSE(names.isEmpty()) << icons.path().toStdString();
     for (const QString &name : names) {
@@ -109,7 +110,7 @@ void DesignTest::copyPackagedIcons()
 
 QByteArray DesignTest::fixture(const QString &name)
 {
-    QFile file(QStringLiteral(GS_DESIGN_FIXTURES_DIR "/") + name);
+    QFile file(sourcePath(QStringLiteral("tests/fixtures/design/") + name));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("missing fixture " + name.toStdString());
     return file.readAll();

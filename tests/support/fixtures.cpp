@@ -7,9 +7,19 @@
 #include "support/json/decimal.h"
 #include "support/json/json_parser.h"
 
+QString sourcePath(const QString &relative)
+{
+    return QStringLiteral(GS_SOURCE_DIR "/") + relative;
+}
+
+QString screenshotsDir()
+{
+    return QStringLiteral(GS_SCREENSHOTS_DIR);
+}
+
 std::string fixtureText(const std::string &name)
 {
-    std::ifstream file(std::string(GS_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    std::ifstream file(std::string(GS_SOURCE_DIR "/tests/fixtures/") + name, std::ios::binary);
     if (!file)
         throw std::runtime_error("missing fixture " + name);
     std::ostringstream text;

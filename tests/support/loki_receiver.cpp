@@ -6,9 +6,9 @@
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
-bool isDecimal(const json &value)
+bool isDecimal(const Json &value)
 {
     if (!value.is_string() || value.get<std::string>().empty())
         return false;
@@ -20,14 +20,14 @@ bool isDecimal(const json &value)
 }
 
 // What the store says about a push body, empty when it takes it.
-QByteArray rejection(const QHttpServerRequest &request, const json &body)
+QByteArray rejection(const QHttpServerRequest &request, const Json &body)
 {
     if (request.value("Content-Type") != "application/json")
         return "unsupported Content-Type";
     if (body.is_discarded() || !body.is_object() || !body.contains("streams") ||
         !body["streams"].is_array())
         return "error parsing push request: streams missing";
-    for (const json &stream : body["streams"]) {
+    for (const Json &stream : body["streams"]) {
         if (!stream.is_object() || !stream.contains("stream") || !stream["stream"].is_object() ||
             stream["stream"].empty() || !stream.contains("values") || !stream["values"].is_array())
             return "error parsing push request: stream malformed";
@@ -35,7 +35,7 @@ QByteArray rejection(const QHttpServerRequest &request, const json &body)
             if (!value.is_string())
                 return "error parsing labels: label values must be strings";
         }
-        for (const json &entry : stream["values"]) {
+        for (const Json &entry : stream["values"]) {
             if (!entry.is_array() || entry.size() != 2 || !isDecimal(entry[0]) ||
                 !entry[1].is_string())
                 return "error parsing push request: entry must be [\"<ns>\", \"<line>\"]";
@@ -94,7 +94,7 @@ void LokiReceiver::listen()
     m_server->route(QString::fromLatin1(kPushPath), QHttpServerRequest::Method::Post,
                     [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
                         Push push{request.headers(), request.body(),
-                                  json::parse(request.body().toStdString(), nullptr, false)};
+                                  Json::parse(request.body().toStdString(), nullptr, false)};
                         const QByteArray wrong = rejection(request, push.json);
                         if (!wrong.isEmpty()) {
                             responder.write(wrong, "text/plain",

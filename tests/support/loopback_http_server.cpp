@@ -16,3 +16,9 @@ QString LoopbackHttpServer::url(const QString &path) const
 {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
 }
+
+QHttpServerResponse jsonResponse(const QByteArray &body, int status)
+{
+    return QHttpServerResponse(QByteArrayLiteral("application/json"), body,
+                               QHttpServerResponse::StatusCode(status));
+}

@@ -2,6 +2,7 @@
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
+#include <QHttpServerResponse>
 #include <QString>
 #include <QUrl>
 
@@ -20,3 +21,6 @@ private:
     QHttpServer m_server;
     quint16 m_port = 0;
 };
+
+// A JSON answer of a played backend.
+QHttpServerResponse jsonResponse(const QByteArray &body, int status = 200);

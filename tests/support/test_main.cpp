@@ -5,9 +5,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-// View tests need a GUI application; everything else runs without one.
+// View tests need a GUI application and the views' QML module; everything else runs without
+// them.
 #ifdef GS_TEST_GUI_APP
 #include <QGuiApplication>
+#include <QtQml/QQmlExtensionPlugin>
+Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 using TestApplication = QGuiApplication;
 #else
 using TestApplication = QCoreApplication;
@@ -28,13 +31,16 @@ int main(int argc, char **argv)
     QFile::setPermissions(runtime,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    // Set here rather than in CTest's environment, so that a test run by hand or listed by
+    // CTest's discovery sees the same: the C locale in UTF-8 and, unless the caller chose
+    // otherwise, Moscow time and no display.
+    qputenv("LC_ALL", "C.UTF-8");
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", "Europe/Moscow");
-
-#ifdef GS_TEST_GUI_APP
-    // Also when CTest lists the tests, which it does without the tests' environment.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+
+#ifdef GS_TEST_GUI_APP
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
 #endif

@@ -4,7 +4,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
@@ -18,8 +17,6 @@
 #include "views/home/anonym_panel_controller.h"
 #include "views/home/client_panel_controller.h"
 #include "views/home/profile_image_controller.h"
-
-Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include "app/app.h"
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
@@ -18,6 +17,7 @@
 #include "app/services/service_payloads.h"
 #include "configs/config_product.h"
 #include "support/design_test.h"
+#include "support/fixtures.h"
 #include "support/libs/debug/debug_payload.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/tools/navigator_key.h"
@@ -27,8 +27,6 @@
 #include "views/debug/screen_logs_controller.h"
 #include "views/home/home_screen_controller.h"
 #include "views/widgets/view_alert_presenter.h"
-
-Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 namespace {
 
@@ -407,7 +405,7 @@ TEST_F(DebugScreensTest, LongLinesAreCutInTheListAndWholeOnDemand)
 
 TEST_F(DebugScreensTest, ScreensRenderInEveryStyle)
 {
-    const QDir out(QStringLiteral(GS_SCREENSHOTS_DIR));
+    const QDir out(screenshotsDir());
     QDir().mkpath(out.path());
     logI(QStringLiteral("TerminalConnection: старт watch интервалСек[60]"));
     TaggedLogger::info(QStringLiteral("Request"), kNotFound);

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include "app/libs/orvel_core/models/orvel_events.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/services/service_display_scale.h"
 #include "qml_view_test.h"
-
-Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 namespace {
 

@@ -3,13 +3,10 @@
 #include <QColor>
 #include <QFont>
 #include <QJSValue>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include "app/libs/orvel_core/models/orvel_events.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "qml_view_test.h"
-
-Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 namespace {
 

@@ -2,14 +2,11 @@
 #include <nlohmann/json.hpp>
 
 #include <QQuickItem>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
 #include "qml_view_test.h"
-
-Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include "app/app_assets.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"

@@ -7,7 +7,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include "app/app_assets.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
@@ -22,6 +21,7 @@
 #include "app/tools/tools_mapper.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "support/design_test.h"
+#include "support/fixtures.h"
 #include "support/libs/images/image_cache_manager.h"
 #include "support/loopback_http_server.h"
 #include "support/screen_review.h"
@@ -29,8 +29,6 @@
 #include "support/tools/navigator_key.h"
 #include "views/widgets/cached_image_provider.h"
 #include "views/widgets/view_alert_presenter.h"
-
-Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 namespace {
 
@@ -346,11 +344,26 @@ protected:
     }
 };
 
+// One style at one screen size per test, so that CTest spreads the matrix over the cores.
+class HomeScreenshotsMatrixTest
+    : public HomeScreenshotsTest,
+      public ::testing::WithParamInterface<std::tuple<const char *, QSize>>
+{};
+
+std::string matrixName(const ::testing::TestParamInfo<HomeScreenshotsMatrixTest::ParamType> &info)
+{
+    const char *style = std::get<0>(info.param);
+    const QSize size = std::get<1>(info.param);
+    return std::string(style) + "_" + std::to_string(size.width()) + "x" +
+           std::to_string(size.height());
+}
+
 } // namespace
 
-TEST_F(HomeScreenshotsTest, EveryStateRendersCleanlyInEveryStyleThemeAndSize)
+TEST_P(HomeScreenshotsMatrixTest, EveryStateRendersCleanlyInBothThemes)
 {
-    const QDir out(QStringLiteral(GS_SCREENSHOTS_DIR));
+    const auto [style, size] = GetParam();
+    const QDir out(screenshotsDir());
     QDir().mkpath(out.path());
     QStringList warnings;
     QQmlEngine engine;
@@ -364,52 +377,53 @@ TEST_F(HomeScreenshotsTest, EveryStateRendersCleanlyInEveryStyleThemeAndSize)
 
     // Every shot is looked at and joins the contact sheet of its style and size.
     ScreenReview review(out.path());
-    for (const QSize size : {QSize(1920, 1080), QSize(1080, 1080)}) {
-        service<ServiceDisplayScale>().init(DisplayMetrics{size, 1});
-        for (const char *style : {"basic", "classic", "modern"}) {
-            service<ServiceOrvelDesign>().setDesignConfigType(QString::fromLatin1(style));
-            for (const char *theme : {"light", "dark"}) {
-                service<ServiceOrvelDesign>().setDesignConfigColor(QString::fromLatin1(theme));
-                for (const Shot &shot : shots(greetings)) {
-                    if (shot.context.is_null())
-                        service<ServiceAppContext>().clear();
-                    else
-                        service<ServiceAppContext>().setContext(AppContext::fromJson(shot.context));
-                    const QString name =
-                        QStringLiteral("%1_%2_%3x%4_%5")
-                            .arg(QString::fromLatin1(style), QString::fromLatin1(theme))
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(QString::fromLatin1(shot.name));
-                    QQuickWindow window;
-                    std::unique_ptr<QObject> created = showHome(engine, window, size);
-                    ASSERT_TRUE(created && window.isExposed()) << name.toStdString();
-                    auto *root = qobject_cast<QQuickItem *>(created.get());
-                    // A few frames let the price column take its common width.
-                    int frames = 0;
-                    QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { ++frames; });
-                    window.update();
-                    ASSERT_TRUE(waitFor([&] {
-                        window.update();
-                        return frames >= 3 && picturesSettled(root) && listSettled(root);
-                    })) << name.toStdString();
-                    const QImage image = window.grabWindow();
-                    ASSERT_FALSE(image.isNull()) << name.toStdString();
-                    EXPECT_TRUE(image.save(out.filePath(name + QStringLiteral(".png"))));
-                    const QStringList faults = review.look(root, image, QString::fromLatin1(style),
-                                                           QString::fromLatin1(theme), size,
-                                                           QString::fromLatin1(shot.name));
-                    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-                    EXPECT_TRUE(warnings.isEmpty())
-                        << name.toStdString() << ": " << warnings.join(u'\n').toStdString();
-                    warnings.clear();
-                    created.reset();
-                }
-            }
+    service<ServiceDisplayScale>().init(DisplayMetrics{size, 1});
+    service<ServiceOrvelDesign>().setDesignConfigType(QString::fromLatin1(style));
+    for (const char *theme : {"light", "dark"}) {
+        service<ServiceOrvelDesign>().setDesignConfigColor(QString::fromLatin1(theme));
+        for (const Shot &shot : shots(greetings)) {
+            if (shot.context.is_null())
+                service<ServiceAppContext>().clear();
+            else
+                service<ServiceAppContext>().setContext(AppContext::fromJson(shot.context));
+            const QString name = QStringLiteral("%1_%2_%3x%4_%5")
+                                     .arg(QString::fromLatin1(style), QString::fromLatin1(theme))
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(QString::fromLatin1(shot.name));
+            QQuickWindow window;
+            std::unique_ptr<QObject> created = showHome(engine, window, size);
+            ASSERT_TRUE(created && window.isExposed()) << name.toStdString();
+            auto *root = qobject_cast<QQuickItem *>(created.get());
+            // A few frames let the price column take its common width.
+            int frames = 0;
+            QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+            window.update();
+            ASSERT_TRUE(waitFor([&] {
+                window.update();
+                return frames >= 3 && picturesSettled(root) && listSettled(root);
+            })) << name.toStdString();
+            const QImage image = window.grabWindow();
+            ASSERT_FALSE(image.isNull()) << name.toStdString();
+            EXPECT_TRUE(image.save(out.filePath(name + QStringLiteral(".png"))));
+            const QStringList faults =
+                review.look(root, image, QString::fromLatin1(style), QString::fromLatin1(theme),
+                            size, QString::fromLatin1(shot.name));
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+            EXPECT_TRUE(warnings.isEmpty())
+                << name.toStdString() << ": " << warnings.join(u'\n').toStdString();
+            warnings.clear();
+            created.reset();
         }
     }
     EXPECT_TRUE(review.writeSheets());
 }
+
+INSTANTIATE_TEST_SUITE_P(StylesAndSizes, HomeScreenshotsMatrixTest,
+                         ::testing::Combine(::testing::Values("basic", "classic", "modern"),
+                                            ::testing::Values(QSize(1920, 1080),
+                                                              QSize(1080, 1080))),
+                         matrixName);
 
 TEST_F(HomeScreenshotsTest, UnpairedScreenAsksForTheConnectDialogOnceItHasShown)
 {

@@ -5,7 +5,6 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include "app/services/service_app_context.h"
 #include "app/services/service_dish_images.h"
@@ -17,8 +16,6 @@
 #include "views/promo/promo_name_text.h"
 #include "views/recommendation/dish_color.h"
 #include "views/recommendation/recommendation_card.h"
-
-Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include "app/services/service_app_context.h"
 #include "qml_view_test.h"

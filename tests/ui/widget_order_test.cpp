@@ -3,15 +3,12 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/services/service_app_context.h"
 #include "qml_view_test.h"
 #include "support/tools/contrast.h"
 #include "views/order/widget_order_item_price_width_controller.h"
-
-Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 namespace {
 

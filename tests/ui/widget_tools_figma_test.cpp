@@ -5,10 +5,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include "qml_view_test.h"
 #include "support/fake_figma_api.h"
+#include "support/fixtures.h"
 #include "support/libs/figma/event_figma_update.h"
 #include "support/libs/figma/tools_figma.h"
 #include "support/run_to_end.h"
@@ -16,8 +16,6 @@
 #include "support/tools/tools_storage.h"
 #include "views/figma/figma_mock_image.h"
 #include "views/figma/widget_tools_figma_controller.h"
-
-Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 using namespace std::chrono_literals;
 
@@ -175,8 +173,8 @@ TEST_F(WidgetToolsFigmaTest, OnTheFrameIsDrawnShiftedAndAtTheSetOpacity)
     EXPECT_EQ(drawn, QRectF(0, 50, 800, 800 * 108 / 192.0));
 
     const QImage picture = grab();
-    QDir().mkpath(QStringLiteral(GS_SCREENSHOTS_DIR));
-    picture.save(QStringLiteral(GS_SCREENSHOTS_DIR "/figma_overlay.png"));
+    QDir().mkpath(screenshotsDir());
+    picture.save(screenshotsDir() + QStringLiteral("/figma_overlay.png"));
     const QColor mixed = blend(kFrame, kApplication, 0.5);
     EXPECT_TRUE(near(picture.pixelColor(400, 150), mixed))
         << picture.pixelColor(400, 150).name().toStdString();

@@ -169,19 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
                              p.cost().isZero() && p.modifiers().isEmpty();
                   }}));
 
-struct FailureCase
+struct ContextFailureCase
 {
     const char *pointer;
     Json value;
     const char *key;
 };
 
-class AppContextFailure : public ::testing::TestWithParam<FailureCase>
+class AppContextFailure : public ::testing::TestWithParam<ContextFailureCase>
 {};
 
 TEST_P(AppContextFailure, MakesTheWholeContextUnreadableNamingTheKey)
 {
-    const FailureCase &c = GetParam();
+    const ContextFailureCase &c = GetParam();
     try {
         AppContext::fromJson(patched(fixtureJson("app_context.json"), c.pointer, c.value));
         FAIL() << c.pointer << " = " << c.value.dump();
@@ -193,32 +193,36 @@ TEST_P(AppContextFailure, MakesTheWholeContextUnreadableNamingTheKey)
 INSTANTIATE_TEST_SUITE_P(
     Fields, AppContextFailure,
     ::testing::Values(
-        FailureCase{"/order/number", Json(42), "order.number"},
-        FailureCase{"/orderOpened", Json("true"), "orderOpened"},
-        FailureCase{"/roundingRule", Json("Nearest"), "roundingRule"},
-        FailureCase{"/roundingRule", Json("down"), "roundingRule"},
-        FailureCase{"/roundingRule", Json(1), "roundingRule"},
-        FailureCase{"/greetingPromoImages", Json("http://127.0.0.1/a.png"), "greetingPromoImages"},
-        FailureCase{"/greetingPromoImages/1", Json(5), "greetingPromoImages[1]"},
-        FailureCase{"/order/discountAmount", Json("сто"), "order.discountAmount"},
-        FailureCase{"/order/discountAmount", Json(true), "order.discountAmount"},
-        FailureCase{"/order/orderItems/1/primary/price", Json("1,5"),
-                    "order.orderItems[1].primary.price"},
-        FailureCase{"/order/orderItems/0/primary/modifiers/1/cost", Json::array(),
-                    "order.orderItems[0].primary.modifiers[1].cost"},
-        FailureCase{"/order/orderItems/0/secondary", Json("none"), "order.orderItems[0].secondary"},
-        FailureCase{"/order/orderItems/0/itemType", Json("1"), "order.orderItems[0].itemType"},
-        FailureCase{"/order/loyalty/loyaltyEnabled", Json(1), "order.loyalty.loyaltyEnabled"},
-        FailureCase{"/order/loyalty/orderPointsSpent", Json("12.5"),
-                    "order.loyalty.orderPointsSpent"},
-        FailureCase{"/order/loyalty/promotions/0/tags", Json("акция"),
-                    "order.loyalty.promotions[0].tags"},
-        FailureCase{"/order/loyalty/recommendations/0/weight", Json("0.150 кг"),
-                    "order.loyalty.recommendations[0].weight"},
-        FailureCase{"/order/client", Json::array(), "order.client"},
-        FailureCase{"/order/client/name", Json(7), "order.client.name"},
-        FailureCase{"/order/orderItems", Json::object(), "order.orderItems"},
-        FailureCase{"/order/orderItems/0", Json("pizza"), "order.orderItems[0]"}));
+        ContextFailureCase{"/order/number", Json(42), "order.number"},
+        ContextFailureCase{"/orderOpened", Json("true"), "orderOpened"},
+        ContextFailureCase{"/roundingRule", Json("Nearest"), "roundingRule"},
+        ContextFailureCase{"/roundingRule", Json("down"), "roundingRule"},
+        ContextFailureCase{"/roundingRule", Json(1), "roundingRule"},
+        ContextFailureCase{"/greetingPromoImages", Json("http://127.0.0.1/a.png"),
+                           "greetingPromoImages"},
+        ContextFailureCase{"/greetingPromoImages/1", Json(5), "greetingPromoImages[1]"},
+        ContextFailureCase{"/order/discountAmount", Json("сто"), "order.discountAmount"},
+        ContextFailureCase{"/order/discountAmount", Json(true), "order.discountAmount"},
+        ContextFailureCase{"/order/orderItems/1/primary/price", Json("1,5"),
+                           "order.orderItems[1].primary.price"},
+        ContextFailureCase{"/order/orderItems/0/primary/modifiers/1/cost", Json::array(),
+                           "order.orderItems[0].primary.modifiers[1].cost"},
+        ContextFailureCase{"/order/orderItems/0/secondary", Json("none"),
+                           "order.orderItems[0].secondary"},
+        ContextFailureCase{"/order/orderItems/0/itemType", Json("1"),
+                           "order.orderItems[0].itemType"},
+        ContextFailureCase{"/order/loyalty/loyaltyEnabled", Json(1),
+                           "order.loyalty.loyaltyEnabled"},
+        ContextFailureCase{"/order/loyalty/orderPointsSpent", Json("12.5"),
+                           "order.loyalty.orderPointsSpent"},
+        ContextFailureCase{"/order/loyalty/promotions/0/tags", Json("акция"),
+                           "order.loyalty.promotions[0].tags"},
+        ContextFailureCase{"/order/loyalty/recommendations/0/weight", Json("0.150 кг"),
+                           "order.loyalty.recommendations[0].weight"},
+        ContextFailureCase{"/order/client", Json::array(), "order.client"},
+        ContextFailureCase{"/order/client/name", Json(7), "order.client.name"},
+        ContextFailureCase{"/order/orderItems", Json::object(), "order.orderItems"},
+        ContextFailureCase{"/order/orderItems/0", Json("pizza"), "order.orderItems[0]"}));
 
 TEST(AppContextRecords, RoundingRuleFailureNamesTheValueAndTheSupportedOnes)
 {

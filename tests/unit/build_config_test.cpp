@@ -10,6 +10,7 @@
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "support/design_test.h"
+#include "support/fixtures.h"
 #include "support/loopback_nam.h"
 #include "support/run_to_end.h"
 #include "support/tools/tools_storage.h"
@@ -220,7 +221,7 @@ TEST_F(BuildConfigTest, DesignImagesComeFromTheBackendHostOnlyWhileItsConfigIsIn
 // The configuration we ship: every style, in either theme, completes from it.
 TEST_F(BuildConfigTest, PackagedConfigurationGivesCompleteStylesInEveryTheme)
 {
-    const AppAssets shipped(QStringLiteral(GS_SOURCE_DIR));
+    const AppAssets shipped(sourcePath(QString()));
     builds().setBuildConfig(
         BuildConfig::fromJson(Json::parse(shipped.readText(AppAssets::buildConfig).toStdString())));
     auto &design = service<ServiceOrvelDesign>();

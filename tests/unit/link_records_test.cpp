@@ -18,7 +18,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // One broken value in a fixture and the key the failure must name.
-struct FailureCase
+struct LinkFailureCase
 {
     const char *fixture;
     const char *pointer;
@@ -26,12 +26,12 @@ struct FailureCase
     const char *key;
 };
 
-class LinkRecordFailure : public ::testing::TestWithParam<FailureCase>
+class LinkRecordFailure : public ::testing::TestWithParam<LinkFailureCase>
 {};
 
 TEST_P(LinkRecordFailure, FailsAsAWholeNamingTheKey)
 {
-    const FailureCase &c = GetParam();
+    const LinkFailureCase &c = GetParam();
     const Json json = patched(fixtureJson(c.fixture), c.pointer, c.value);
     try {
         const std::string fixture = c.fixture;
@@ -50,39 +50,39 @@ TEST_P(LinkRecordFailure, FailsAsAWholeNamingTheKey)
 INSTANTIATE_TEST_SUITE_P(
     Keys, LinkRecordFailure,
     ::testing::Values(
-        FailureCase{"connect_response.json", "/rabbit_mq_config/port", Json(5672),
-                    "rabbit_mq_config.port"},
-        FailureCase{"connect_response.json", "/rabbit_mq_config/password", std::nullopt,
-                    "rabbit_mq_config.password"},
-        FailureCase{"connect_response.json", "/id", Json(9), "id"},
-        FailureCase{"connect_response.json", "/number", Json("3"), "number"},
-        FailureCase{"connect_response.json", "/config", std::nullopt, "config"},
-        FailureCase{"connect_response.json", "/config/data", Json::array(), "config.data"},
-        FailureCase{"connect_response.json", "/config/data/settings_pin", Json(1234),
-                    "config.data.settings_pin"},
-        FailureCase{"connect_response.json", "/config/data/session_timeout_minutes", Json("240"),
-                    "config.data.session_timeout_minutes"},
-        FailureCase{"connect_response.json", "/attributes", Json::object(), "attributes"},
-        FailureCase{"connect_response.json", "/tasks", Json(nullptr), "tasks"},
-        FailureCase{"task_response.json", "/status", std::nullopt, "status"},
-        FailureCase{"task_response.json", "/payload", Json("x"), "payload"},
-        FailureCase{"task_response.json", "/created_at", Json(1714564800), "created_at"},
-        FailureCase{"task_response.json", "/relative_expiration", Json(true),
-                    "relative_expiration"},
-        FailureCase{"rabbit_update_config.json", "/method", Json(1), "method"},
-        FailureCase{"rabbit_update_config.json", "/data", Json("{}"), "data"},
-        FailureCase{"rabbit_update_config.json", "/data/key", std::nullopt, "data.key"},
-        FailureCase{"rabbit_update_config.json", "/data/data", Json(nullptr), "data.data"},
-        FailureCase{"rabbit_create_task.json", "/data/payload", std::nullopt, "data.payload"},
-        FailureCase{"rabbit_create_task.json", "/data/payload/orderOpened", Json("no"),
-                    "data.payload.orderOpened"},
-        FailureCase{"rabbit_create_task.json", "/data/created_at", Json("yesterday"),
-                    "data.created_at"},
-        FailureCase{"rabbit_create_task.json", "/data/created_at", Json(1714564800),
-                    "data.created_at"},
-        FailureCase{"rabbit_create_task.json", "/data/id", Json(5), "data.id"},
-        FailureCase{"rabbit_create_task.json", "/data/method", Json(5), "data.method"},
-        FailureCase{"rabbit_ping.json", "/data/component_key", Json(5), "data.component_key"}));
+        LinkFailureCase{"connect_response.json", "/rabbit_mq_config/port", Json(5672),
+                        "rabbit_mq_config.port"},
+        LinkFailureCase{"connect_response.json", "/rabbit_mq_config/password", std::nullopt,
+                        "rabbit_mq_config.password"},
+        LinkFailureCase{"connect_response.json", "/id", Json(9), "id"},
+        LinkFailureCase{"connect_response.json", "/number", Json("3"), "number"},
+        LinkFailureCase{"connect_response.json", "/config", std::nullopt, "config"},
+        LinkFailureCase{"connect_response.json", "/config/data", Json::array(), "config.data"},
+        LinkFailureCase{"connect_response.json", "/config/data/settings_pin", Json(1234),
+                        "config.data.settings_pin"},
+        LinkFailureCase{"connect_response.json", "/config/data/session_timeout_minutes",
+                        Json("240"), "config.data.session_timeout_minutes"},
+        LinkFailureCase{"connect_response.json", "/attributes", Json::object(), "attributes"},
+        LinkFailureCase{"connect_response.json", "/tasks", Json(nullptr), "tasks"},
+        LinkFailureCase{"task_response.json", "/status", std::nullopt, "status"},
+        LinkFailureCase{"task_response.json", "/payload", Json("x"), "payload"},
+        LinkFailureCase{"task_response.json", "/created_at", Json(1714564800), "created_at"},
+        LinkFailureCase{"task_response.json", "/relative_expiration", Json(true),
+                        "relative_expiration"},
+        LinkFailureCase{"rabbit_update_config.json", "/method", Json(1), "method"},
+        LinkFailureCase{"rabbit_update_config.json", "/data", Json("{}"), "data"},
+        LinkFailureCase{"rabbit_update_config.json", "/data/key", std::nullopt, "data.key"},
+        LinkFailureCase{"rabbit_update_config.json", "/data/data", Json(nullptr), "data.data"},
+        LinkFailureCase{"rabbit_create_task.json", "/data/payload", std::nullopt, "data.payload"},
+        LinkFailureCase{"rabbit_create_task.json", "/data/payload/orderOpened", Json("no"),
+                        "data.payload.orderOpened"},
+        LinkFailureCase{"rabbit_create_task.json", "/data/created_at", Json("yesterday"),
+                        "data.created_at"},
+        LinkFailureCase{"rabbit_create_task.json", "/data/created_at", Json(1714564800),
+                        "data.created_at"},
+        LinkFailureCase{"rabbit_create_task.json", "/data/id", Json(5), "data.id"},
+        LinkFailureCase{"rabbit_create_task.json", "/data/method", Json(5), "data.method"},
+        LinkFailureCase{"rabbit_ping.json", "/data/component_key", Json(5), "data.component_key"}));
 
 TEST(ConnectResponse, RoundTripKeepsKeyOrderAndTheListsUnchanged)
 {

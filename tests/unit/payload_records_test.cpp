@@ -48,19 +48,19 @@ TEST(PayloadRecords, PayloadDataWithEqualContentIsEqual)
     EXPECT_EQ(other.toString(), QStringLiteral("PayloadData: ") + other.toJsonString());
 }
 
-struct FailureCase
+struct PayloadFailureCase
 {
     const char *pointer;
     std::optional<Json> value; // absent: the key is removed
     const char *key;           // the path the error names
 };
 
-class RootPayloadFailure : public ::testing::TestWithParam<FailureCase>
+class RootPayloadFailure : public ::testing::TestWithParam<PayloadFailureCase>
 {};
 
 TEST_P(RootPayloadFailure, FailsAsAWholeNamingTheKey)
 {
-    const FailureCase &c = GetParam();
+    const PayloadFailureCase &c = GetParam();
     const Json json = patched(fixtureJson("root_payload.json"), c.pointer, c.value);
     try {
         RootPayload::fromJson(json);
@@ -72,23 +72,24 @@ TEST_P(RootPayloadFailure, FailsAsAWholeNamingTheKey)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, RootPayloadFailure,
-    ::testing::Values(FailureCase{"/payload/terminal_info/restaurant/address", std::nullopt,
-                                  "payload.terminal_info.restaurant.address"},
-                      FailureCase{"/payload/terminal_info/restaurant/address", Json(nullptr),
-                                  "payload.terminal_info.restaurant.address"},
-                      FailureCase{"/payload/terminal_info/restaurant/address", Json(12),
-                                  "payload.terminal_info.restaurant.address"},
-                      FailureCase{"/seconds_left", Json("59"), "seconds_left"},
-                      FailureCase{"/seconds_left", std::nullopt, "seconds_left"},
-                      FailureCase{"/seconds_left", Json(1e300), "seconds_left"},
-                      FailureCase{"/payload/connection", Json("plugin"), "payload.connection"},
-                      FailureCase{"/payload/connection/component_name", Json(true),
-                                  "payload.connection.component_name"},
-                      FailureCase{"/payload/terminal_info/terminal_group", std::nullopt,
-                                  "payload.terminal_info.terminal_group"},
-                      FailureCase{"/payload/terminal_info/terminal/id", Json::array(),
-                                  "payload.terminal_info.terminal.id"},
-                      FailureCase{"/payload", Json::array(), "payload"}));
+    ::testing::Values(PayloadFailureCase{"/payload/terminal_info/restaurant/address", std::nullopt,
+                                         "payload.terminal_info.restaurant.address"},
+                      PayloadFailureCase{"/payload/terminal_info/restaurant/address", Json(nullptr),
+                                         "payload.terminal_info.restaurant.address"},
+                      PayloadFailureCase{"/payload/terminal_info/restaurant/address", Json(12),
+                                         "payload.terminal_info.restaurant.address"},
+                      PayloadFailureCase{"/seconds_left", Json("59"), "seconds_left"},
+                      PayloadFailureCase{"/seconds_left", std::nullopt, "seconds_left"},
+                      PayloadFailureCase{"/seconds_left", Json(1e300), "seconds_left"},
+                      PayloadFailureCase{"/payload/connection", Json("plugin"),
+                                         "payload.connection"},
+                      PayloadFailureCase{"/payload/connection/component_name", Json(true),
+                                         "payload.connection.component_name"},
+                      PayloadFailureCase{"/payload/terminal_info/terminal_group", std::nullopt,
+                                         "payload.terminal_info.terminal_group"},
+                      PayloadFailureCase{"/payload/terminal_info/terminal/id", Json::array(),
+                                         "payload.terminal_info.terminal.id"},
+                      PayloadFailureCase{"/payload", Json::array(), "payload"}));
 
 TEST(PayloadRecords, ReadersNeedAnObject)
 {

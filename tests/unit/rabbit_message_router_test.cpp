@@ -5,7 +5,7 @@
 #include "support/fixtures.h"
 #include "support/test_registry.h"
 
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -13,21 +13,21 @@ const QString kScreen = QStringLiteral("screen-9");
 const QString kPluginTerminal = QStringLiteral("plugin-7f3a");
 const QDateTime kCreatedAt(QDate(2026, 3, 5), QTime(14, 0));
 
-json context(const QString &screen = kScreen, const QString &contextTerminal = kPluginTerminal)
+Json context(const QString &screen = kScreen, const QString &contextTerminal = kPluginTerminal)
 {
     return contextEnvelope(screen, kCreatedAt,
                            {{"terminalId", contextTerminal.toStdString()}, {"orderOpened", false}});
 }
 
-json withData(json envelope, const char *key, const json &value)
+Json withData(Json envelope, const char *key, const Json &value)
 {
     envelope["data"][key] = value;
     return envelope;
 }
 
-json ping()
+Json ping()
 {
-    json message = fixtureJson("rabbit_ping.json");
+    Json message = fixtureJson("rabbit_ping.json");
     message["data"]["terminal_id"] = kScreen.toStdString();
     message["data"]["component_key"] = "guest-screen-app";
     return message;
@@ -50,7 +50,7 @@ QString describe(const RabbitMessageRouter::Route &route)
 class RabbitMessageRouterTest : public RegistryTest
 {
 protected:
-    RabbitMessageRouter::Route route(const json &envelope,
+    RabbitMessageRouter::Route route(const Json &envelope,
                                      std::optional<QString> pairedTerminal = kPluginTerminal) const
     {
         const RabbitMessageRouter router(
@@ -68,7 +68,7 @@ TEST_F(RabbitMessageRouterTest, EnvelopesGoWhereTheirAddressMethodAndTerminalSay
     const struct
     {
         const char *name;
-        json envelope;
+        Json envelope;
         std::optional<QString> pairedTerminal;
         QString expected;
     } cases[] = {
@@ -85,7 +85,7 @@ TEST_F(RabbitMessageRouterTest, EnvelopesGoWhereTheirAddressMethodAndTerminalSay
          withData(fixtureJson("rabbit_update_config.json"), "key", "another-app"), kPluginTerminal,
          address},
         {"envelope of an unknown method",
-         json{{"method", "delete_everything"}, {"data", {{"terminal_id", kScreen.toStdString()}}}},
+         Json{{"method", "delete_everything"}, {"data", {{"terminal_id", kScreen.toStdString()}}}},
          kPluginTerminal, address},
         {"task of an unhandled method", withData(context(), "method", "print_receipt"),
          kPluginTerminal, "ignored неподдерживаемый_метод"},

@@ -20,7 +20,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
 constexpr auto kUser = "loki-user";
 constexpr auto kPassword = "loki-pass-Zq81";
@@ -96,12 +96,12 @@ protected:
             std::chrono::system_clock::time_point(std::chrono::milliseconds(createdMs))};
     }
 
-    static void setContext(const json &context)
+    static void setContext(const Json &context)
     {
         service<ServiceAppContext>().setContext(AppContext::fromJson(context));
     }
 
-    static QStringList keys(const json &object)
+    static QStringList keys(const Json &object)
     {
         QStringList names;
         for (const auto &[name, value] : object.items())
@@ -135,9 +135,9 @@ TEST_F(ServiceLogSenderTest, PushIsOneLokiStreamWithTheCallerInEachMessageAndNoL
               }));
     ASSERT_EQ(keys(sent.json), QStringList{"streams"});
     ASSERT_EQ(sent.json["streams"].size(), 1u);
-    const json &stream = sent.json["streams"][0];
+    const Json &stream = sent.json["streams"][0];
     EXPECT_EQ(keys(stream), (QStringList{"stream", "values"}));
-    EXPECT_EQ(stream["stream"], json({{"guest_id", "screen-7"},
+    EXPECT_EQ(stream["stream"], Json({{"guest_id", "screen-7"},
                                       {"context_terminalID", "pos-3"},
                                       {"context_orderNum", "42"},
                                       {"context_orderId", "order-uuid"}}));
@@ -165,22 +165,22 @@ TEST_F(ServiceLogSenderTest, LabelsNameTheShownTerminalAndOrderOnlyWhenKnown)
     struct Case
     {
         const char *name;
-        std::optional<json> context;
+        std::optional<Json> context;
         QStringList labels;
     };
     const Case cases[] = {
         {"no context", std::nullopt, {"guest_id"}},
         {"context without order",
-         json{{"terminalId", "pos-3"}},
+         Json{{"terminalId", "pos-3"}},
          {"guest_id", "context_terminalID"}},
         {"open order with number and id",
-         json{{"terminalId", "pos-3"}, {"order", {{"id", "o-1"}, {"number", "42"}}}},
+         Json{{"terminalId", "pos-3"}, {"order", {{"id", "o-1"}, {"number", "42"}}}},
          {"guest_id", "context_terminalID", "context_orderNum", "context_orderId"}},
         {"empty texts count as absent",
-         json{{"terminalId", ""}, {"order", {{"id", "o-1"}, {"number", ""}}}},
+         Json{{"terminalId", ""}, {"order", {{"id", "o-1"}, {"number", ""}}}},
          {"guest_id", "context_orderId"}},
         {"order without number or id",
-         json{{"terminalId", "pos-3"}, {"order", {{"status", "New"}}}},
+         Json{{"terminalId", "pos-3"}, {"order", {{"status", "New"}}}},
          {"guest_id", "context_terminalID"}},
     };
     for (const Case &c : cases) {

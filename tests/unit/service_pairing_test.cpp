@@ -22,12 +22,6 @@ using Outcome = ServicePairing::Lookup::Outcome;
 const QString kKnownCode = QStringLiteral("4711");
 const QString kFailingCode = QStringLiteral("5000");
 
-QHttpServerResponse json(const QByteArray &body, int status = 200)
-{
-    return QHttpServerResponse(QByteArrayLiteral("application/json"), body,
-                               QHttpServerResponse::StatusCode(status));
-}
-
 // The real pairing over the application's registrations. The payload backend knows one code
 // and fails on another; the terminal backend refuses every connect, since a working one would
 // need a broker.
@@ -44,28 +38,29 @@ protected:
                      QHttpServerRequest::Method::Post, [this] {
                          ++tokenRequests;
                          if (tokenStatus != 200)
-                             return json("{}", tokenStatus);
-                         return json(tokenAnswer(QStringLiteral("fresh")));
+                             return jsonResponse("{}", tokenStatus);
+                         return jsonResponse(tokenAnswer(QStringLiteral("fresh")));
                      });
         server.route(QStringLiteral("/payloads/api/v1/payload/<arg>"),
                      [this](const QString &code, const QHttpServerRequest &request) {
                          requestedCodes << code;
                          payloadAuthorization << request.value("Authorization");
                          if (code == kFailingCode)
-                             return json(R"({"error":"Сервис недоступен"})", 500);
+                             return jsonResponse(R"({"error":"Сервис недоступен"})", 500);
                          if (code != kKnownCode)
-                             return json("{}", 404);
-                         return json(QByteArray::fromStdString(fixtureText("root_payload.json")));
+                             return jsonResponse("{}", 404);
+                         return jsonResponse(
+                             QByteArray::fromStdString(fixtureText("root_payload.json")));
                      });
         server.route(QStringLiteral("/terminals/api/v1/terminals/<arg>/components/<arg>/connect"),
                      [this](const QString &, const QString &, const QHttpServerRequest &request) {
                          connectBodies << request.body();
-                         return json(R"({"error":"Касса не найдена"})", 500);
+                         return jsonResponse(R"({"error":"Касса не найдена"})", 500);
                      });
         server.route(QStringLiteral("/terminals/api/v1/terminals/<arg>/components/<arg>/tasks"),
                      [this](const QString &, const QString &) {
                          ++subscribes;
-                         return json("{}", 500);
+                         return jsonResponse("{}", 500);
                      });
     }
 

@@ -18,7 +18,7 @@
 #include "support/test_registry.h"
 
 using namespace std::chrono_literals;
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
 namespace {
 const QString kPluginTerminal = QStringLiteral("plugin-7f3a");
@@ -40,7 +40,7 @@ protected:
 
     QString screenId() const { return service<ServiceTerminals>().terminalId(); }
 
-    json contextMessage(std::optional<QDateTime> createdAt,
+    Json contextMessage(std::optional<QDateTime> createdAt,
                         const QString &contextTerminal = kPluginTerminal,
                         const QString &screen = {}) const
     {
@@ -50,7 +50,7 @@ protected:
                                 {"roundingRule", "None"}});
     }
 
-    void deliver(const json &message)
+    void deliver(const Json &message)
     {
         service<ServiceRabbit>().onMessage(QByteArray::fromStdString(message.dump()));
     }
@@ -91,7 +91,7 @@ TEST_F(ServiceRabbitDispatchTest, AppliedContextIsStoredAndProvesTheSubscription
 TEST_F(ServiceRabbitDispatchTest, ContextWithNumbersBeyondADoubleIsApplied)
 {
     // A .NET decimal as the POS writes it, in a real field, an integer field and a decimal one.
-    json message = contextMessage(now());
+    Json message = contextMessage(now());
     message["data"]["payload"]["order"] = {
         {"loyalty", {{"orderPointsSpent", "@"}, {"clientPointsTotal", "@"}}},
         {"discountAmount", "@"}};
@@ -112,14 +112,14 @@ TEST_F(ServiceRabbitDispatchTest, ContextWithNumbersBeyondADoubleIsApplied)
 TEST_F(ServiceRabbitDispatchTest, EveryDropIsCountedByItsReasonAndChangesNothing)
 {
     deliver(contextMessage(now(), kPluginTerminal, QStringLiteral("another-screen")));
-    json otherKey = contextMessage(now());
+    Json otherKey = contextMessage(now());
     otherKey["data"]["component_key"] = "another-app";
     deliver(otherKey);
     deliver(
         {{"method", "delete_everything"}, {"data", {{"terminal_id", screenId().toStdString()}}}});
     deliver(fixtureJson("rabbit_update_config.json")); // addressed to "screen-9"
     deliver(contextMessage(now(), QStringLiteral("plugin-other")));
-    json task = contextMessage(now());
+    Json task = contextMessage(now());
     task["data"]["method"] = "print_receipt";
     deliver(task);
     deliver(contextMessage(now().addSecs(600)));
@@ -145,7 +145,7 @@ TEST_F(ServiceRabbitDispatchTest, ConfigUpdateChangesThePinAtOnceWithoutDisplayC
 {
     service<ServiceTerminals>().setData(
         ConnectResponse::fromJson(fixtureJson("connect_response.json")));
-    json config = fixtureJson("rabbit_update_config.json");
+    Json config = fixtureJson("rabbit_update_config.json");
     config["data"]["terminal_id"] = screenId().toStdString();
     config["data"]["data"] = {{"settings_pin", "9876"}, {"session_timeout_minutes", 7}};
     deliver(config);
@@ -159,7 +159,7 @@ TEST_F(ServiceRabbitDispatchTest, ConfigUpdateChangesThePinAtOnceWithoutDisplayC
 TEST_F(ServiceRabbitDispatchTest, PingEchoGoesToTheSupervision)
 {
     QSignalSpy pings(&service<ServiceRabbit>(), &ServiceRabbit::pingReceived);
-    json ping = fixtureJson("rabbit_ping.json");
+    Json ping = fixtureJson("rabbit_ping.json");
     ping["data"]["terminal_id"] = screenId().toStdString();
     ping["data"]["component_key"] = "guest-screen-app";
     deliver(ping);
@@ -171,7 +171,7 @@ TEST_F(ServiceRabbitDispatchTest, PingEchoGoesToTheSupervision)
 
 TEST_F(ServiceRabbitDispatchTest, UndecodableBodiesAreCountedAndTheNextMessageStillApplies)
 {
-    json unreadable = contextMessage(now());
+    Json unreadable = contextMessage(now());
     unreadable["data"]["payload"] = "not an object";
     const QList<QByteArray> bodies = {
         QByteArray("not json"),

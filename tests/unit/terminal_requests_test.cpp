@@ -17,12 +17,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QHttpServerResponse json(const QByteArray &body, int status = 200)
-{
-    return QHttpServerResponse(QByteArrayLiteral("application/json"), body,
-                               QHttpServerResponse::StatusCode(status));
-}
-
 // The connect and subscribe requests as the terminal backend receives them, over the
 // application's registrations. The backend refuses the connect (a working one would need a
 // broker) and completes every subscribe task at once.
@@ -37,17 +31,17 @@ protected:
         server.route(QStringLiteral("/terminals/api/v1/terminals/<arg>/components/<arg>/connect"),
                      [this](const QString &, const QString &, const QHttpServerRequest &request) {
                          connectBodies << JsonParser::parse(request.body().toStdString());
-                         return json(R"({"error":"Касса не найдена"})", 500);
+                         return jsonResponse(R"({"error":"Касса не найдена"})", 500);
                      });
         server.route(QStringLiteral("/terminals/api/v1/terminals/<arg>/components/<arg>/tasks"),
                      [this](const QString &, const QString &, const QHttpServerRequest &request) {
                          taskBodies << JsonParser::parse(request.body().toStdString());
-                         return json(R"({"id":"s-1","terminal_id":"plugin-7f3a",)"
-                                     R"("component_key":"iiko-front-plugin",)"
-                                     R"("relative_expiration":60,)"
-                                     R"("method":"guest_screen_subscribe","status":1,)"
-                                     R"("updated_at":"2026-03-05T14:00:00Z",)"
-                                     R"("created_at":"2026-03-05T14:00:00Z"})");
+                         return jsonResponse(R"({"id":"s-1","terminal_id":"plugin-7f3a",)"
+                                             R"("component_key":"iiko-front-plugin",)"
+                                             R"("relative_expiration":60,)"
+                                             R"("method":"guest_screen_subscribe","status":1,)"
+                                             R"("updated_at":"2026-03-05T14:00:00Z",)"
+                                             R"("created_at":"2026-03-05T14:00:00Z"})");
                      });
     }
 

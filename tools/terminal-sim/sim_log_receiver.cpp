@@ -11,7 +11,7 @@
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 using Status = QHttpServerResponse::StatusCode;
 
 QHttpServerResponse refuse(Status status, const char *why)
@@ -19,7 +19,7 @@ QHttpServerResponse refuse(Status status, const char *why)
     return QHttpServerResponse(QByteArray(why), status);
 }
 
-QString labelsText(const json &labels)
+QString labelsText(const Json &labels)
 {
     QStringList pairs;
     for (const auto &[name, value] : labels.items())
@@ -36,15 +36,15 @@ QString localTime(const std::string &nanoseconds)
 }
 
 // The stream's entries as text lines; throws on anything the store would reject.
-QStringList entries(const json &body)
+QStringList entries(const Json &body)
 {
     QStringList lines;
-    for (const json &stream : body.at("streams")) {
-        const json &labels = stream.at("stream");
+    for (const Json &stream : body.at("streams")) {
+        const Json &labels = stream.at("stream");
         if (!labels.is_object() || labels.empty())
             throw std::invalid_argument("labels missing");
         const QString labelText = labelsText(labels);
-        for (const json &entry : stream.at("values")) {
+        for (const Json &entry : stream.at("values")) {
             if (!entry.is_array() || entry.size() != 2)
                 throw std::invalid_argument("entry is not [ns, line]");
             lines.append(localTime(entry.at(0).get<std::string>()) + QLatin1Char(' ') + labelText +
@@ -84,7 +84,7 @@ QHttpServerResponse SimLogReceiver::push(const QHttpServerRequest &request)
         return refuse(Status::UnsupportedMediaType, "unsupported Content-Type");
     QStringList lines;
     try {
-        lines = entries(json::parse(request.body().toStdString()));
+        lines = entries(Json::parse(request.body().toStdString()));
     } catch (const std::exception &e) {
         m_setup.log(QStringLiteral("log push refused: %1").arg(QString::fromUtf8(e.what())));
         return refuse(Status::BadRequest, "error parsing push request");

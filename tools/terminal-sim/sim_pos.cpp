@@ -14,7 +14,7 @@ using Json = nlohmann::ordered_json;
     throw std::invalid_argument(step.value("do", std::string("?")) + ": " + what);
 }
 
-QString textAt(const Json &step, const char *key)
+QString textField(const Json &step, const char *key)
 {
     const auto it = step.find(key);
     if (it == step.end() || !it->is_string())
@@ -24,7 +24,7 @@ QString textAt(const Json &step, const char *key)
 
 QString optionalTextAt(const Json &step, const char *key, const QString &fallback = {})
 {
-    return step.contains(key) ? textAt(step, key) : fallback;
+    return step.contains(key) ? textField(step, key) : fallback;
 }
 
 // Amounts are written as texts ("390", "12.50") or as JSON numbers.
@@ -84,7 +84,7 @@ QList<ModifierItem> modifiersAt(const Json &step)
             fail(step, "every modifier must be an object");
         const Decimal quantity = decimalAt(item, "quantity", "1");
         const Decimal price = decimalAt(item, "price", "0");
-        modifiers.append(ModifierItem(textAt(item, "name"), quantity, price, price * quantity));
+        modifiers.append(ModifierItem(textField(item, "name"), quantity, price, price * quantity));
     }
     return modifiers;
 }
@@ -147,7 +147,7 @@ void SimPos::apply(const nlohmann::ordered_json &step)
 void SimPos::setup(const nlohmann::ordered_json &step)
 {
     if (step.contains("rounding_rule")) {
-        const auto rule = roundingRuleFromName(textAt(step, "rounding_rule").toStdString());
+        const auto rule = roundingRuleFromName(textField(step, "rounding_rule").toStdString());
         if (!rule)
             fail(step, "\"rounding_rule\" must be None, Down or Up");
         m_roundingRule = *rule;
@@ -178,14 +178,14 @@ void SimPos::open(const nlohmann::ordered_json &step)
         fail(step, "an order is already open; close it first");
     m_orderOpened = true;
     m_orderId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    m_orderNumber = textAt(step, "number");
+    m_orderNumber = textField(step, "number");
     m_screen = kEditScreen;
 }
 
 void SimPos::add(const nlohmann::ordered_json &step)
 {
     requireOpenOrder("add");
-    Position position{textAt(step, "name"), decimalAt(step, "quantity", "1"),
+    Position position{textField(step, "name"), decimalAt(step, "quantity", "1"),
                       decimalAt(step, "price"), modifiersAt(step)};
     if (position.quantity.signum() <= 0)
         fail(step, "\"quantity\" must be positive");
@@ -196,7 +196,7 @@ void SimPos::add(const nlohmann::ordered_json &step)
 void SimPos::remove(const nlohmann::ordered_json &step)
 {
     requireOpenOrder("remove");
-    const QString name = textAt(step, "name");
+    const QString name = textField(step, "name");
     // The cashier removes the last matching line, as a POS undo does.
     for (qsizetype i = m_positions.size() - 1; i >= 0; --i) {
         if (m_positions[i].name == name) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 using std::chrono::microseconds;
 
 microseconds sinceEpoch(const LogEvent &event)
@@ -35,15 +35,15 @@ microseconds sinceEpoch(const QDateTime &time)
 }
 
 // Adds the label when the value is there and not empty.
-void addLabel(json &labels, const char *name, const std::optional<QString> &value)
+void addLabel(Json &labels, const char *name, const std::optional<QString> &value)
 {
     if (value && !value->isEmpty())
         labels[name] = value->toStdString();
 }
 
-json streamLabels()
+Json streamLabels()
 {
-    json labels = {{"guest_id", service<ServiceTerminals>().terminalId().toStdString()}};
+    Json labels = {{"guest_id", service<ServiceTerminals>().terminalId().toStdString()}};
     const std::optional<AppContext> &context = service<ServiceAppContext>().payload();
     if (!context)
         return labels;
@@ -242,13 +242,13 @@ QNetworkRequest ServiceLogSender::pushRequest() const
 
 QByteArray ServiceLogSender::pushBody(const std::deque<Entry> &batch)
 {
-    json values = json::array();
+    Json values = Json::array();
     for (const Entry &entry : batch) {
         const auto nanoseconds = sinceEpoch(entry.event).count() * 1000;
         values.push_back({std::to_string(nanoseconds), entry.event.message.toStdString()});
     }
-    const json stream = {{"stream", streamLabels()}, {"values", std::move(values)}};
-    const json body = {{"streams", json::array({stream})}};
+    const Json stream = {{"stream", streamLabels()}, {"values", std::move(values)}};
+    const Json body = {{"streams", Json::array({stream})}};
     return QByteArray::fromStdString(body.dump());
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kTag = QStringLiteral("ToolsCredentialStore");
+const QString kCredentialStoreTag = QStringLiteral("ToolsCredentialStore");
 
 // Jobs are deleted from the event loop: the coroutine resumes inside the job's own
 // `finished` emission, where deleting it directly is not allowed.
@@ -44,9 +44,10 @@ ToolsCredentialStore::ToolsCredentialStore(QString serviceName)
 void ToolsCredentialStore::useFallback(const QString &reason)
 {
     if (!m_fallbackActive)
-        TaggedLogger::error(kTag, QStringLiteral("credential store unavailable, secrets are kept "
-                                                 "in memory for this run [%1]")
-                                      .arg(reason));
+        TaggedLogger::error(kCredentialStoreTag,
+                            QStringLiteral("credential store unavailable, secrets are kept "
+                                           "in memory for this run [%1]")
+                                .arg(reason));
     m_fallbackActive = true;
 }
 

@@ -5,7 +5,7 @@
 #include "support/libs/logger/logger_extension.h"
 
 namespace {
-const QString kTag = QStringLiteral("ToolsStorage");
+const QString kStorageTag = QStringLiteral("ToolsStorage");
 }
 
 ToolsStorage::ToolsStorage(QString filePath)
@@ -39,10 +39,10 @@ QSettings &ToolsStorage::settings()
 void ToolsStorage::logValue(const QString &action, const QString &key, const QString &value)
 {
     if (credentialKeys().contains(key))
-        TaggedLogger::info(kTag, action + QLatin1Char('[') + key + QLatin1Char(']'));
+        TaggedLogger::info(kStorageTag, action + QLatin1Char('[') + key + QLatin1Char(']'));
     else
-        TaggedLogger::info(kTag, action + QLatin1Char('[') + key + QStringLiteral("][") + value +
-                                     QLatin1Char(']'));
+        TaggedLogger::info(kStorageTag, action + QLatin1Char('[') + key + QStringLiteral("][") +
+                                            value + QLatin1Char(']'));
 }
 
 std::optional<QString> ToolsStorage::getStringNullable(const QString &key, bool withLogs)
@@ -84,7 +84,7 @@ void ToolsStorage::putBool(const QString &key, bool value)
 
 void ToolsStorage::remove(const QString &key)
 {
-    TaggedLogger::info(kTag, QStringLiteral("remove[") + key + QLatin1Char(']'));
+    TaggedLogger::info(kStorageTag, QStringLiteral("remove[") + key + QLatin1Char(']'));
     settings().remove(key);
 }
 

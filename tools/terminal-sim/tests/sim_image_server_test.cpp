@@ -8,6 +8,7 @@
 #include "sim_image_server.h"
 #include "sim_pos.h"
 #include "sim_scenario.h"
+#include "support/fixtures.h"
 #include "support/libs/images/image_decode_error.h"
 #include "support/libs/images/image_decoder.h"
 #include "support/test_registry.h"
@@ -71,7 +72,7 @@ TEST(SimImageServerTest, DemoScenarioPointsAtPicturesTheServerHas)
     SimImageServer images;
     ASSERT_TRUE(images.listen());
     const SimScenario scenario =
-        SimScenario::fromFile(QStringLiteral(GS_SIM_SCENARIOS_DIR "/demo.json"),
+        SimScenario::fromFile(sourcePath(QStringLiteral("tools/terminal-sim/scenarios/demo.json")),
                               [&images](const QByteArray &text) { return images.resolve(text); });
     SimPos pos(QStringLiteral("plugin"));
     QSet<QString> urls;

@@ -3,6 +3,7 @@
 
 #include "sim_faults.h"
 #include "sim_pos.h"
+#include "support/fixtures.h"
 #include "sim_scenario.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST(SimScenarioTest, ReadingAMissingFileFails)
 TEST(SimScenarioTest, DemoScenarioPlaysEveryDisplayStateAndLoops)
 {
     const SimScenario scenario =
-        SimScenario::fromFile(QStringLiteral(GS_SIM_SCENARIOS_DIR "/demo.json"));
+        SimScenario::fromFile(sourcePath(QStringLiteral("tools/terminal-sim/scenarios/demo.json")));
     ASSERT_TRUE(scenario.loop());
     SimPos pos(QStringLiteral("plugin"));
     SimFaults faults;

@@ -2,7 +2,7 @@
 
 namespace {
 
-bool contains(const QString &text, const QString &search)
+bool matchesSearch(const QString &text, const QString &search)
 {
     return !search.isEmpty() && text.contains(search, Qt::CaseInsensitive);
 }
@@ -26,7 +26,7 @@ void addValue(std::vector<DebugDataRows::Row> &rows, const DebugValue &value, in
                DebugDataRows::Match::None,
                false,
                openPaths.contains(path)};
-    if (contains(list->name(), search)) {
+    if (matchesSearch(list->name(), search)) {
         header.match = DebugDataRows::Match::Name;
     } else if (!search.isEmpty() && list->containsText(search)) {
         header.match = DebugDataRows::Match::Below;
@@ -55,7 +55,7 @@ std::vector<DebugDataRows::Row> DebugDataRows::build(const DebugPayload &payload
             Row header{Kind::ItemHeader, 0, item.name, item.name, Match::None, false, true};
             for (const auto &value : item.values)
                 header.band = header.band || (!search.isEmpty() && value->containsText(search));
-            if (contains(item.name, search))
+            if (matchesSearch(item.name, search))
                 header.match = Match::Name;
             else if (header.band)
                 header.match = Match::Below;

@@ -4,7 +4,7 @@
 
 namespace {
 
-bool contains(const QString &text, const QString &search)
+bool containsIgnoringCase(const QString &text, const QString &search)
 {
     return text.contains(search, Qt::CaseInsensitive);
 }
@@ -25,7 +25,7 @@ DebugValueSimple::DebugValueSimple(QString name, QString value)
 
 bool DebugValueSimple::containsText(const QString &search) const
 {
-    return contains(name(), search) || contains(m_value, search);
+    return containsIgnoringCase(name(), search) || containsIgnoringCase(m_value, search);
 }
 
 QString DebugValueSimple::toFilteredText(const QString &search) const
@@ -40,7 +40,7 @@ DebugValueList::DebugValueList(QString name, std::vector<std::shared_ptr<DebugVa
 
 bool DebugValueList::containsText(const QString &search) const
 {
-    if (contains(name(), search))
+    if (containsIgnoringCase(name(), search))
         return true;
     for (const auto &value : m_values) {
         if (value->containsText(search))
@@ -61,7 +61,7 @@ QString DebugValueList::toFilteredText(const QString &search) const
 
 std::vector<std::shared_ptr<DebugValue>> DebugItem::getFilteredValues(const QString &search) const
 {
-    if (search.isEmpty() || contains(name, search))
+    if (search.isEmpty() || containsIgnoringCase(name, search))
         return values;
     std::vector<std::shared_ptr<DebugValue>> matching;
     for (const auto &value : values) {

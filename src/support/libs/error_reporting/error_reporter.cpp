@@ -13,7 +13,7 @@
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
 std::string s(const QString &text)
 {
@@ -25,17 +25,17 @@ QString isoTime(const QDateTime &time)
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
 
-json mapToJson(const QMap<QString, QString> &map)
+Json mapToJson(const QMap<QString, QString> &map)
 {
-    json object = json::object();
+    Json object = Json::object();
     for (auto it = map.begin(); it != map.end(); ++it)
         object[s(it.key())] = s(it.value());
     return object;
 }
 
-json stacktrace(const QString &trace)
+Json stacktrace(const QString &trace)
 {
-    json frames = json::array();
+    Json frames = Json::array();
     const QStringList lines = trace.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // The tracker wants the innermost frame last.
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
@@ -115,26 +115,26 @@ QByteArray ErrorReporter::envelope(const ErrorEvent &event) const
     const QString eventId = QUuid::createUuid().toString(QUuid::Id128);
     const QDateTime now = QDateTime::currentDateTimeUtc();
 
-    json exception = {{"type", s(event.exceptionType)}, {"value", s(event.message)}};
+    Json exception = {{"type", s(event.exceptionType)}, {"value", s(event.message)}};
     exception["mechanism"] = {{"type", s(event.mechanismType)},
                               {"handled", event.handled},
                               {"description", s(event.mechanismDescription)}};
     if (!event.stackTrace.isEmpty())
         exception["stacktrace"] = stacktrace(event.stackTrace);
 
-    json payload = {{"event_id", s(eventId)},
+    Json payload = {{"event_id", s(eventId)},
                     {"timestamp", s(isoTime(now))},
                     {"platform", "native"},
                     {"level", "error"},
                     {"release", s(m_release)},
                     {"server_name", s(QSysInfo::machineHostName())},
-                    {"exception", {{"values", json::array({exception})}}},
+                    {"exception", {{"values", Json::array({exception})}}},
                     {"tags", mapToJson(event.tags)}};
     if (!event.transaction.isEmpty())
         payload["transaction"] = s(event.transaction);
-    json breadcrumbs = json::array();
+    Json breadcrumbs = Json::array();
     for (const Breadcrumb &b : m_breadcrumbs) {
-        json crumb = {{"timestamp", s(isoTime(b.timestamp))}, {"category", s(b.category)}};
+        Json crumb = {{"timestamp", s(isoTime(b.timestamp))}, {"category", s(b.category)}};
         if (!b.message.isEmpty())
             crumb["message"] = s(b.message);
         if (!b.data.isEmpty())
@@ -144,10 +144,10 @@ QByteArray ErrorReporter::envelope(const ErrorEvent &event) const
     payload["breadcrumbs"] = {{"values", breadcrumbs}};
     if (event.request) {
         const ErrorEventRequest &r = *event.request;
-        json headers = json::object();
+        Json headers = Json::object();
         for (const auto &[name, value] : r.headers)
             headers[s(name)] = s(value);
-        json request = {{"url", s(r.url)}, {"method", s(r.method)}, {"headers", headers}};
+        Json request = {{"url", s(r.url)}, {"method", s(r.method)}, {"headers", headers}};
         if (r.queryString)
             request["query_string"] = s(*r.queryString);
         if (r.body)
@@ -155,7 +155,7 @@ QByteArray ErrorReporter::envelope(const ErrorEvent &event) const
         payload["request"] = std::move(request);
     }
     if (event.response) {
-        json response = {{"type", "response"}, {"status_code", event.response->statusCode}};
+        Json response = {{"type", "response"}, {"status_code", event.response->statusCode}};
         if (event.response->body)
             response["data"] = s(*event.response->body);
         if (event.response->bodySize)
@@ -165,8 +165,8 @@ QByteArray ErrorReporter::envelope(const ErrorEvent &event) const
 
     // Whoever filled the event in, no credential leaves in it.
     const std::string body = CredentialMask::mask(payload).dump();
-    const json header = {{"event_id", s(eventId)}, {"sent_at", s(isoTime(now))}, {"dsn", s(m_dsn)}};
-    const json itemHeader = {{"type", "event"}, {"length", body.size()}};
+    const Json header = {{"event_id", s(eventId)}, {"sent_at", s(isoTime(now))}, {"dsn", s(m_dsn)}};
+    const Json itemHeader = {{"type", "event"}, {"length", body.size()}};
     return QByteArray::fromStdString(header.dump() + "\n" + itemHeader.dump() + "\n" + body + "\n");
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kTag = QStringLiteral("Request");
+const QString kRequestTag = QStringLiteral("Request");
 QString g_slowFragment;
 std::chrono::milliseconds g_slowDelay{0};
 
@@ -39,10 +39,10 @@ std::chrono::milliseconds CompactLogInterceptor::slowRequestDelay()
 
 QCoro::Task<HttpRequestOptions> CompactLogInterceptor::onRequest(HttpRequestOptions request)
 {
-    TaggedLogger::info(kTag, QStringLiteral("=> [") + methodAndUri(request) +
-                                 QStringLiteral("] headers[") +
-                                 HttpLogText::requestHeaders(request) + QStringLiteral("] data[") +
-                                 HttpLogText::requestBody(request) + QLatin1Char(']'));
+    TaggedLogger::info(
+        kRequestTag, QStringLiteral("=> [") + methodAndUri(request) + QStringLiteral("] headers[") +
+                         HttpLogText::requestHeaders(request) + QStringLiteral("] data[") +
+                         HttpLogText::requestBody(request) + QLatin1Char(']'));
     co_return request;
 }
 
@@ -52,15 +52,16 @@ QCoro::Task<HttpResponse> CompactLogInterceptor::onResponse(HttpResponse respons
     const QString headers = HttpLogText::responseHeaders(response);
     if (!g_slowFragment.isEmpty() && g_slowDelay.count() > 0 &&
         response.request.uri.toString().toLower().contains(g_slowFragment.toLower())) {
-        TaggedLogger::error(kTag, QStringLiteral("!= [") + target + QStringLiteral("] headers[") +
-                                      headers + QStringLiteral("] Запрос замедлен!"));
+        TaggedLogger::error(kRequestTag, QStringLiteral("!= [") + target +
+                                             QStringLiteral("] headers[") + headers +
+                                             QStringLiteral("] Запрос замедлен!"));
         co_await QCoro::sleepFor(g_slowDelay);
     }
-    TaggedLogger::info(kTag, QStringLiteral("<= [") + target + QStringLiteral("] code[") +
-                                 QString::number(response.statusCode) +
-                                 QStringLiteral("] headers[") + headers +
-                                 QStringLiteral("] data[") +
-                                 HttpLogText::responseBody(response.body) + QLatin1Char(']'));
+    TaggedLogger::info(kRequestTag,
+                       QStringLiteral("<= [") + target + QStringLiteral("] code[") +
+                           QString::number(response.statusCode) + QStringLiteral("] headers[") +
+                           headers + QStringLiteral("] data[") +
+                           HttpLogText::responseBody(response.body) + QLatin1Char(']'));
     co_return response;
 }
 

@@ -130,3 +130,7 @@ public:
     bool isDefaultUpperCase() const;
     ProductImageShape getProductImageShape() const;
 };
+
+// The keys of the three style records, basic, classic and modern.
+inline constexpr const char *kDesignStyleKeys[] = {"design_config_basic", "design_config_classic",
+                                                   "design_config_modern"};

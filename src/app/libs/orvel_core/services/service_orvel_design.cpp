@@ -14,9 +14,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char *const kStyleKeys[] = {"design_config_basic", "design_config_classic",
-                                  "design_config_modern"};
-
 QString logText(const Json &json)
 {
     return CredentialMask::mask(QString::fromStdString(json.dump()));
@@ -129,7 +126,7 @@ void ServiceOrvelDesign::applyLanguageOverrides(Json &merged) const
         const auto it = json.find(key);
         return it != json.end() && it->is_object() ? *it : Json::object();
     };
-    for (const char *styleKey : kStyleKeys) {
+    for (const char *styleKey : kDesignStyleKeys) {
         Json style = objectAt(merged, styleKey);
         const Json languageOverrides = objectAt(objectAt(style, "languages"), language.c_str());
         logI(QStringLiteral("overrides[%1]").arg(logText(languageOverrides)));

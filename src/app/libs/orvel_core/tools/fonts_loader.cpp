@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "app/app_assets.h"
+#include "app/libs/orvel_core/models/design_config.h"
 #include "orvel_tools.h"
 #include "support/libs/logger/logger.h"
 #include "support/libs/logger/logger_extension.h"
@@ -18,9 +19,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-const char *const kStyleKeys[] = {"design_config_basic", "design_config_classic",
-                                  "design_config_modern"};
 
 // The families the three style records of a design name (cleaned by the text-style writer).
 void collectFamilies(QStringList &families, const DesignConfig &design)
@@ -35,7 +33,7 @@ void collectFamilies(QStringList &families, const DesignConfig &design)
 
 void collectStylePaths(QStringList &paths, const Json &config)
 {
-    for (const char *key : kStyleKeys) {
+    for (const char *key : kDesignStyleKeys) {
         const auto it = config.find(key);
         if (it != config.end() && it->is_object())
             FontsLoader::extractFontFamilies(paths, *it);
