@@ -3,8 +3,8 @@
 
 #include "sim_faults.h"
 #include "sim_pos.h"
-#include "support/fixtures.h"
 #include "sim_scenario.h"
+#include "support/fixtures.h"
 
 namespace {
 
