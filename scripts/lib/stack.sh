@@ -11,7 +11,7 @@
 #                                         (pairing by code) when $stack_unpaired is set
 #   stack_command '<json command>'        one command to the simulator
 #   stack_wait_for <file> <regex> <secs>  until the file has a matching line
-# Binaries from $GS_BUILD_DIR (default build/debug).
+# Binaries from $GS_BUILD_DIR (default build/ci, the tree scripts/test builds).
 # Pids: $stack_sim_pid, $stack_screen_pid; logs: $stack_run/{sim.log,sim.out,screen.log}.
 
 stack_init() {
@@ -66,7 +66,7 @@ stack_start_sim() {
     mkfifo "$stack_run/sim.in"
     # Held open read-write so the simulator never sees the end of its input.
     exec {stack_sim_in}<>"$stack_run/sim.in"
-    "${GS_BUILD_DIR:-build/debug}/tools/terminal-sim/guest-screen-sim" \
+    "${GS_BUILD_DIR:-build/ci}/tools/terminal-sim/guest-screen-sim" \
         --broker-port "$GS_BROKER_PORT" --broker-user "${GS_BROKER_USER:-guest-screen}" \
         --broker-vhost "${GS_BROKER_VHOST:-guest-screen}" --payload-out "$stack_run/payload.json" \
         --out-dir "$stack_run" "$@" <"$stack_run/sim.in" >"$stack_run/sim.out" 2>"$stack_run/sim.log" &
@@ -98,7 +98,7 @@ stack_start_screen() {
     local payload=()
     [ -n "${stack_unpaired:-}" ] || payload=("$(cat "$stack_run/payload.json")")
     GUEST_SCREEN_SETTINGS=$stack_run/guest-screen.ini XDG_CONFIG_HOME=$stack_run/config \
-        "${GS_BUILD_DIR:-build/debug}/src/guest-screen" "${payload[@]}" "$@" \
+        "${GS_BUILD_DIR:-build/ci}/src/guest-screen" "${payload[@]}" "$@" \
         >"$stack_run/screen.log" 2>&1 &
     stack_screen_pid=$!
 }

@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes to every reader of outside input: the broker envelope with each of its
-// data readers, the screen context, the pairing payload, the connect answer, the task state and
-// the token set. A reader may refuse its input only with JsonReadError; whatever it accepts must
-// write and re-read to the same JSON, as the stores do with their stored text.
+// Feeds arbitrary bytes to every reader of outside input: an error answer's body, the broker
+// envelope with each of its data readers, the screen context, the pairing payload, the connect
+// answer, the task state and the token set. The error body is taken whatever it holds. A reader may
+// refuse its input only with JsonReadError; whatever it accepts must write and re-read to the same
+// JSON, as the stores do with their stored text.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "app/models/tasks/task_response.h"
 #include "support/json/json_parser.h"
 #include "support/json/json_read_error.h"
+#include "support/libs/rest/request_exception_mapper.h"
 
 namespace {
 
@@ -49,6 +51,16 @@ void check(const Json &json, const char *what)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    HttpResponse answer;
+    answer.statusCode = 500;
+    answer.body = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+    const RequestException error =
+        RequestExceptionMapper([] { return QStringLiteral("unknown"); }).instanceException(answer);
+    if (error.displayText().isEmpty()) {
+        std::fprintf(stderr, "an error answer became an exception without a text\n");
+        std::abort();
+    }
+
     Json json;
     try {
         json = JsonParser::parse(std::string_view(reinterpret_cast<const char *>(data), size));

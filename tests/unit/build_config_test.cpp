@@ -210,12 +210,26 @@ TEST_F(BuildConfigTest, DesignImagesComeFromTheBackendHostOnlyWhileItsConfigIsIn
                     .designImage(QStringLiteral("https://cdn.test/img/a.png"))
                     .endsWith(QStringLiteral("/assets/images/a.png")));
     builds().setUseBackEndConfig(true);
-    EXPECT_EQ(builds().designImage(QStringLiteral("/img/a.png")),
-              QStringLiteral("https://cfg.test/img/a.png"));
-    EXPECT_EQ(builds().designImage(QStringLiteral("img/a.png")),
-              QStringLiteral("https://cfg.test/img/a.png"));
-    EXPECT_EQ(builds().designImage(QStringLiteral("https://cdn.test/a.png")),
-              QStringLiteral("https://cdn.test/a.png"));
+    const struct
+    {
+        const char *value;
+        const char *url;
+    } cases[] = {
+        {"/img/a.png", "https://cfg.test/img/a.png"},
+        {"img/a.png", "https://cfg.test/img/a.png"},
+        {"https://cdn.test/a.png", "https://cdn.test/a.png"},
+        // "http" in any letter case is an address of its own.
+        {"HTTPS://cdn.test/a.png", "HTTPS://cdn.test/a.png"},
+        {"Http://cdn.test/a.png", "Http://cdn.test/a.png"},
+        // Every "///" becomes "//".
+        {"https:///cdn.test/a.png", "https://cdn.test/a.png"},
+        {"img///a.png", "https://cfg.test/img//a.png"},
+        // An empty address stays empty.
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(builds().designImage(QString::fromUtf8(c.value)), QString::fromUtf8(c.url))
+            << c.value;
 }
 
 // The configuration we ship: every style, in either theme, completes from it.

@@ -64,6 +64,18 @@ TEST_F(FailedRequestInterceptorTest, ReportCarriesRequestAnswerAndTagsWithoutSec
     EXPECT_FALSE(event.contains("hunter2"));
 }
 
+// An answer nested without bound is refused by the parser's depth limit: written out again it
+// would overflow the stack.
+TEST_F(FailedRequestInterceptorTest, AnswerNestedWithoutBoundIsReportedWithoutItsTags)
+{
+    const QByteArray nested =
+        R"({"detail":)" + QByteArray(200000, '[') + QByteArray(200000, ']') + R"(,"code":"Q500"})";
+    const QByteArray event = report(Level::Small, Level::Small, nested);
+    EXPECT_TRUE(event.contains(R"("status_code":"500")"));
+    EXPECT_FALSE(event.contains(R"("error_code")"));
+    EXPECT_FALSE(event.contains(R"("error_message")"));
+}
+
 TEST_F(FailedRequestInterceptorTest, BodyLevelsDecideWhatBodiesAreSent)
 {
     const QByteArray big = "\"" + QByteArray(3999, 'b') + "\""; // 4001 characters

@@ -160,6 +160,9 @@ TEST_F(RequestBaseTest, ProgressShowsWhileTheCallRunsAndHidesAfter)
 
 TEST(RequestExceptionMapper, KeyAndMessageFromTheBody)
 {
+    // Nested deeper than the parser takes: the body is kept as text, never written out again
+    // (which would recurse once per level).
+    const QByteArray nested = QByteArray(200000, '[') + QByteArray(200000, ']');
     const struct
     {
         QByteArray body;
@@ -172,6 +175,9 @@ TEST(RequestExceptionMapper, KeyAndMessageFromTheBody)
         {R"({"error_code":null,"error":""})", std::nullopt, "Что-то пошло не так"},
         {"gateway exploded", "gateway exploded", "Что-то пошло не так"},
         {"", std::nullopt, "Что-то пошло не так"},
+        {nested, QString::fromLatin1(nested), "Что-то пошло не так"},
+        {R"({"error_code":)" + nested + "}",
+         R"({"error_code":)" + QString::fromLatin1(nested) + "}", "Что-то пошло не так"},
     };
     for (const auto &c : cases) {
         const RequestException e = mapper().instanceException(answer(502, c.body));

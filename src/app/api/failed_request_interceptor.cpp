@@ -1,5 +1,6 @@
 #include "failed_request_interceptor.h"
 
+#include "support/json/json_parser.h"
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/rest/http_log_text.h"
 #include "support/tools/credential_mask.h"
@@ -90,9 +91,10 @@ void FailedRequestInterceptor::onError(const HttpFailure &failure)
         eventResponse.bodySize = length;
     event.response = std::move(eventResponse);
 
-    const auto body = nlohmann::ordered_json::parse(response->body.constBegin(),
-                                                    response->body.constEnd(), nullptr, false);
-    if (!body.is_discarded() && body.is_object()) {
+    const auto parsed =
+        JsonParser::tryParse(std::string_view(response->body.constData(), response->body.size()));
+    if (parsed && parsed->is_object()) {
+        const nlohmann::ordered_json &body = *parsed;
         if (auto detail = body.find("detail"); detail != body.end() && !detail->is_null())
             event.tags.insert(QStringLiteral("error_message"),
                               detail->is_string()

@@ -73,3 +73,12 @@ Json JsonParser::parse(std::string_view text)
     Json::sax_parse(text, &builder);
     return result;
 }
+
+std::optional<Json> JsonParser::tryParse(std::string_view text)
+{
+    try {
+        return parse(text);
+    } catch (const Json::exception &) {
+        return std::nullopt;
+    }
+}

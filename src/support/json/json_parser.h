@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string_view>
 
 // Decodes JSON text from outside the program (broker messages, backend answers, stored
@@ -23,4 +24,7 @@ public:
     static constexpr int kMaxDepth = 64;
 
     static nlohmann::ordered_json parse(std::string_view text);
+    // The same for text that may not be JSON at all (an error answer's body, a log line):
+    // nothing where parse throws.
+    static std::optional<nlohmann::ordered_json> tryParse(std::string_view text);
 };

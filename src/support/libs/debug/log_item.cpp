@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "support/json/json_parser.h"
+
 namespace {
 
 QString between(const QString &text, qsizetype from, qsizetype to)
@@ -148,16 +150,12 @@ bool LogItem::hasError() const
 
 std::optional<nlohmann::ordered_json> LogItem::readJson(const QString &text)
 {
-    auto parsed = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
-    if (!parsed.is_discarded())
+    if (auto parsed = JsonParser::tryParse(text.toStdString()))
         return parsed;
     QString mapText = text;
     mapText.replace(QLatin1String("{"), QLatin1String("{\""))
         .replace(QLatin1String("}"), QLatin1String("\"}"))
         .replace(QLatin1String(": "), QLatin1String("\": \""))
         .replace(QLatin1String(", "), QLatin1String("\", \""));
-    parsed = nlohmann::ordered_json::parse(mapText.toStdString(), nullptr, false);
-    if (!parsed.is_discarded())
-        return parsed;
-    return std::nullopt;
+    return JsonParser::tryParse(mapText.toStdString());
 }

@@ -7,6 +7,7 @@
 
 #include "event_figma_update.h"
 #include "figma_load_error.h"
+#include "support/json/json_parser.h"
 #include "support/libs/images/image_decoder.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/rest/http_client_builder.h"
@@ -29,10 +30,10 @@ std::shared_ptr<HttpClient> newClient(qint64 maxBytes, std::chrono::milliseconds
 // not make the screen read a local file.
 std::optional<QUrl> imageUrlOf(const QByteArray &body, const QString &nodeId)
 {
-    const auto json = nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
-    if (!json.is_object() || !json.contains("images") || !json["images"].is_object())
+    const auto json = JsonParser::tryParse(std::string_view(body.constData(), body.size()));
+    if (!json || !json->is_object() || !json->contains("images") || !(*json)["images"].is_object())
         return std::nullopt;
-    const auto &images = json["images"];
+    const auto &images = (*json)["images"];
     const auto entry = images.find(nodeId.toStdString());
     if (entry == images.end() || !entry->is_string())
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "request_exception_mapper.h"
 
+#include "support/json/json_parser.h"
+
 namespace {
 
 std::optional<QString> nonBlankText(const nlohmann::ordered_json &object, const char *member)
@@ -25,20 +27,21 @@ RequestException RequestExceptionMapper::instanceException(const HttpResponse &r
     std::optional<QString> key;
     std::optional<QString> message;
     if (!body.isEmpty()) {
-        const auto json =
-            nlohmann::ordered_json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-        if (!json.is_discarded() && json.is_object()) {
-            if (auto code = json.find("error_code"); code == json.end())
-                key = QString::fromStdString(json.dump());
+        // Through the parser with the depth limit: writing out a body nested without bound
+        // would overflow the stack.
+        const auto json = JsonParser::tryParse(std::string_view(body.constData(), body.size()));
+        if (json && json->is_object()) {
+            if (auto code = json->find("error_code"); code == json->end())
+                key = QString::fromStdString(json->dump());
             else if (code->is_string())
                 key = QString::fromStdString(code->get<std::string>());
             else if (!code->is_null())
                 key = QString::fromStdString(code->dump());
-            message = nonBlankText(json, "error");
+            message = nonBlankText(*json, "error");
             if (!message)
-                message = nonBlankText(json, "detail");
-        } else if (!json.is_discarded()) {
-            key = QString::fromStdString(json.dump());
+                message = nonBlankText(*json, "detail");
+        } else if (json) {
+            key = QString::fromStdString(json->dump());
         } else {
             key = QString::fromUtf8(body);
         }

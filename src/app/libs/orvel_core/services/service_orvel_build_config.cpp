@@ -9,7 +9,9 @@
 
 #include "app/app_assets.h"
 #include "app/libs/orvel_core/tools/fonts_loader.h"
+#include "app/libs/orvel_core/tools/orvel_tools.h"
 #include "configs/config.h"
+#include "support/json/json_parser.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
 #include "support/tools/credential_mask.h"
@@ -96,8 +98,8 @@ QCoro::Task<BuildConfig> ServiceOrvelBuildConfig::fetchFromBackEnd(QString secre
     logI(QStringLiteral("вызван"));
     const QByteArray body = co_await get(std::move(secret), std::move(url));
     logI(QStringLiteral("ответ[%1]").arg(CredentialMask::mask(QString::fromUtf8(body))));
-    const auto json = nlohmann::ordered_json::parse(body.toStdString());
-    co_return BuildConfig::fromJson(json);
+    co_return BuildConfig::fromJson(
+        JsonParser::parse(std::string_view(body.constData(), body.size())));
 }
 
 QCoro::Task<> ServiceOrvelBuildConfig::setupFonts(QString secret, QString url)
@@ -170,10 +172,10 @@ QString ServiceOrvelBuildConfig::designImage(const QString &value) const
 {
     const QString host = QUrl(m_debugUrl).host();
     if (m_useBackEndConfig && !host.isEmpty()) {
-        if (value.startsWith(QLatin1String("http")))
-            return value;
-        return QStringLiteral("https://") + host + (value.startsWith(QLatin1Char('/')) ? "" : "/") +
-               value;
+        // The link rule, with one "/" between the host and a relative address: the host alone
+        // would run into the address ("https://cfg.testimg/a.png").
+        const QString address = value.startsWith(QLatin1Char('/')) ? value.mid(1) : value;
+        return OrvelTools::useGlobalLinkIfNeed(address, QStringLiteral("https://") + host + u'/');
     }
     return service<AppAssets>().url(AppAssets::imagesPrefix + value.section(QLatin1Char('/'), -1));
 }
