@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_dish_images.h"
 #include "qml_view_test.h"
@@ -46,6 +47,12 @@ protected:
         }
         http.server().route("/dish.png", [] {
             return QHttpServerResponse("image/png", TestImages::photoWithCorners(kLeft, kRight));
+        });
+        http.server().route("/tall.png", [] {
+            return QHttpServerResponse("image/png", TestImages::png(QSize(60, 200), Qt::blue));
+        });
+        http.server().route("/wide.png", [] {
+            return QHttpServerResponse("image/png", TestImages::png(QSize(400, 60), Qt::blue));
         });
         http.server().route("/html.png", [] {
             return QHttpServerResponse("image/png", QByteArray("<html>no picture</html>"));
@@ -291,4 +298,151 @@ WidgetPromoBar { width: 358.33333333333337; height: 700 }
     EXPECT_TRUE(made.contains(120));
     for (auto page = made.cbegin(); page != made.cend(); ++page)
         EXPECT_EQ(page.value(), 1) << "page " << page.key() << " was made again and again";
+}
+
+// The guest reads the promotion in front of them while the cashier adds to the order: new
+// lists and a new width keep the page the bar stood on.
+TEST_F(PromoBarTest, NewListsAndANewWidthKeepThePageTheBarStoodOn)
+{
+    const auto promotions = [](int n) {
+        Json list = Json::array();
+        for (int i = 1; i <= n; ++i)
+            list.push_back(promotion(QStringLiteral("Акция %1").arg(i), ""));
+        return list;
+    };
+    store(promotions(3), Json::array());
+    createView(R"(
+import QtQuick
+import GuestScreen
+
+WidgetPromoBar { width: 400; height: 700 }
+)");
+    auto *root = qobject_cast<QQuickItem *>(view.get());
+    ASSERT_TRUE(root);
+    QQuickWindow window;
+    window.resize(400, 720);
+    root->setParentItem(window.contentItem());
+    window.show();
+    auto *pages = root->findChild<QQuickItem *>(QStringLiteral("promoPages"));
+    auto *bar = root->findChild<PromoBarController *>();
+    ASSERT_TRUE(pages && bar);
+    const auto page = [pages] { return pages->property("contentX").toReal() / pages->width(); };
+    ASSERT_TRUE(waitFor([&] { return page() == 30; }));
+
+    // The first turn goes back to the first round, then on to the second promotion.
+    bar->autoScroll().tick();
+    ASSERT_TRUE(waitFor([&] { return page() == 1; })) << page();
+    EXPECT_EQ(bar->currentIndex(), 1);
+
+    store(promotions(4), Json::array());
+    QTest::qWait(50);
+    EXPECT_EQ(bar->currentIndex(), 1);
+    EXPECT_EQ(page(), 41);
+
+    root->setWidth(300);
+    ASSERT_EQ(pages->width(), 300);
+    QTest::qWait(50);
+    EXPECT_EQ(bar->currentIndex(), 1);
+    EXPECT_EQ(page(), 41);
+}
+
+namespace {
+
+struct PhotoFitCase
+{
+    const char *shape;
+    const char *path;
+    // Expected painted size against the card width and the picture area height.
+    bool asWideAsTheCard;
+    bool asHighAsTheArea;
+};
+
+class DishPhotoFitTest : public PromoBarTest, public ::testing::WithParamInterface<PhotoFitCase>
+{};
+
+QQuickItem *imageIn(QObject *root)
+{
+    const QList<QQuickItem *> items = root->findChildren<QQuickItem *>();
+    for (QQuickItem *item : items) {
+        if (QByteArray(item->metaObject()->className()).startsWith("QQuickImage"))
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A "rectangle" dish photo spans the card's width whatever its shape; a square one covers the
+// whole picture area.
+TEST_P(DishPhotoFitTest, PhotoFillsTheCardAsItsShapeAsks)
+{
+    const PhotoFitCase &c = GetParam();
+    setBuildDesign(QByteArray(R"({"product_image_shape": ")") + c.shape + "\"}");
+    createView(R"(
+import QtQuick
+import GuestScreen
+
+WidgetRecommendation { width: 176 }
+)");
+    auto *card = qobject_cast<QQuickItem *>(view.get());
+    ASSERT_TRUE(card);
+    card->setProperty(
+        "card",
+        QVariant::fromValue(RecommendationCard::from(
+            Recommendation::fromJson(
+                {{"name", "Сет"}, {"price", "1250"}, {"imageUrl", http.url(c.path).toStdString()}}),
+            false)));
+    QQuickWindow window;
+    window.resize(200, 260);
+    card->setParentItem(window.contentItem());
+    window.show();
+    QQuickItem *image = imageIn(card);
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(waitFor([&] { return image->property("status").toInt() == 1; })) << c.path;
+    QTest::qWait(20);
+    const qreal paintedWidth = image->property("paintedWidth").toReal();
+    const qreal paintedHeight = image->property("paintedHeight").toReal();
+    EXPECT_EQ(qAbs(paintedWidth - 176) < 1, c.asWideAsTheCard) << paintedWidth;
+    EXPECT_EQ(paintedHeight >= 135 - 1, c.asHighAsTheArea) << paintedHeight;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DishPhotoFitTest,
+                         ::testing::Values(PhotoFitCase{"rectangle", "/tall.png", true, true},
+                                           PhotoFitCase{"rectangle", "/wide.png", true, false},
+                                           PhotoFitCase{"square", "/tall.png", true, true},
+                                           PhotoFitCase{"square", "/wide.png", false, true}));
+
+// The dish name takes weight 600 and width 80 in every style, the price row in the basic one;
+// the row's texts stand in lines 7/6 high like the name.
+TEST_F(PromoBarTest, DishTextsTakeTheirFontAxesAndLineHeight)
+{
+    struct Case
+    {
+        const char *style;
+        bool rowNarrowed;
+    };
+    for (const Case &c : {Case{"basic", true}, Case{"classic", false}, Case{"modern", false}}) {
+        service<ServiceOrvelDesign>().setDesignConfigType(QString::fromLatin1(c.style));
+        view.reset();
+        createView(R"(
+import QtQuick
+import GuestScreen
+
+WidgetRecommendation { width: 176; height: 225 }
+)");
+        view->setProperty(
+            "card", QVariant::fromValue(RecommendationCard::from(
+                        Recommendation::fromJson({{"name", "Сет"}, {"price", "1250"}}), false)));
+        auto *name = view->findChild<QQuickItem *>(QStringLiteral("dishName"));
+        auto *price = view->findChild<QQuickItem *>(QStringLiteral("dishPrice"));
+        ASSERT_TRUE(name && price) << c.style;
+        const QFont nameFont = name->property("font").value<QFont>();
+        EXPECT_EQ(nameFont.weight(), 600) << c.style;
+        EXPECT_EQ(nameFont.stretch(), 80) << c.style;
+        const QFont priceFont = price->property("font").value<QFont>();
+        EXPECT_EQ(priceFont.stretch() == 80, c.rowNarrowed) << c.style;
+        EXPECT_EQ(priceFont.pixelSize(), 12) << c.style;
+        EXPECT_DOUBLE_EQ(price->property("lineHeight").toReal(), 7.0 / 6) << c.style;
+        EXPECT_DOUBLE_EQ(name->property("lineHeight").toReal(), 7.0 / 6) << c.style;
+    }
 }

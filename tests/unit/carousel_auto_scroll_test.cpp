@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 
 #include "app/view_rules/carousel_auto_scroll.h"
@@ -36,7 +38,65 @@ struct FakePageView
     QStringList moves;
 };
 
+enum class Move { OwnTurn, SwipeOn, SwipeBack, DragWithinPage, JumpToSamePicture };
+
+struct PeriodCase
+{
+    Move move;
+    bool restartsPeriod;
+};
+
+class CarouselPeriodTest : public ::testing::TestWithParam<PeriodCase>
+{};
+
 } // namespace
+
+// The period runs from one turn to the next: a slide the carousel asked for moves the page
+// for half a second, and restarting the period on it would make every turn late by as much.
+TEST_P(CarouselPeriodTest, OnlyAPageChangeTheCarouselDidNotAskForRestartsThePeriod)
+{
+    using namespace std::chrono_literals;
+    constexpr auto kLong = 60s;
+    CarouselAutoScroll scroll(kLong);
+    scroll.setCount(3);
+    FakePageView view(scroll);
+    scroll.onPageChanged(30);
+    scroll.start();
+    QElapsedTimer running;
+    running.start();
+    // Long enough for the clock under the timer to tell a restarted period from a running one.
+    while (running.elapsed() < 40)
+        QTest::qWait(5);
+    switch (GetParam().move) {
+    case Move::OwnTurn:
+        scroll.tick();
+        break;
+    case Move::SwipeOn:
+        scroll.onPageChanged(30.7);
+        break;
+    case Move::SwipeBack:
+        scroll.onPageChanged(29.2);
+        break;
+    case Move::DragWithinPage:
+        scroll.onPageChanged(30.3);
+        break;
+    case Move::JumpToSamePicture:
+        scroll.onPageChanged(3);
+        break;
+    }
+    const auto remaining = scroll.remainingTime();
+    if (GetParam().restartsPeriod)
+        EXPECT_GT(remaining, kLong - 30ms);
+    else
+        EXPECT_LE(remaining, kLong - 40ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, CarouselPeriodTest,
+                         ::testing::Values(PeriodCase{Move::OwnTurn, false},
+                                           PeriodCase{Move::SwipeOn, true},
+                                           PeriodCase{Move::SwipeBack, true},
+                                           PeriodCase{Move::DragWithinPage, false},
+                                           PeriodCase{Move::JumpToSamePicture, false}));
 
 TEST_P(CarouselIndexTest, PagePositionRoundsThenWrapsAround)
 {

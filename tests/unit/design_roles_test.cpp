@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QMetaProperty>
 
+#include "app/libs/orvel_core/models/design_config_basic_optional.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/services/service_display_scale.h"
 #include "support/design_test.h"
@@ -163,3 +166,45 @@ TEST_F(DesignRolesTest, RolesFollowTheStyleAndTheScale)
     service<ServiceDisplayScale>().init(DisplayMetrics{{1920, 1080}, 1});
     EXPECT_EQ(read("orderTitle").font.pixelSize(), 70);
 }
+
+namespace {
+
+struct UnsetSizeCase
+{
+    const char *role;
+    const char *textStyle;
+    std::optional<double> size;
+    double resolved;
+};
+
+class UnsetFontSize : public ::testing::TestWithParam<UnsetSizeCase>
+{};
+
+} // namespace
+
+// A promotion name whose style has no size starts its fitting from 60, other texts from the
+// text styles' 14; both then follow the font scale.
+TEST_P(UnsetFontSize, ARoleWithoutASizeTakesItsOwnBeforeTheScale)
+{
+    const UnsetSizeCase &c = GetParam();
+    auto json = DesignConfigBasicOptional::light().toJson();
+    if (c.size)
+        json[c.textStyle]["size"] = *c.size;
+    else
+        json[c.textStyle].erase("size");
+    const auto record = DesignConfigBasicOptional::fromJson(json);
+    const auto &roles = DesignRoles::definitions();
+    const auto role = std::find_if(roles.begin(), roles.end(), [&](const DesignRole &r) {
+        return std::string_view(r.name) == c.role;
+    });
+    ASSERT_NE(role, roles.end());
+    const auto resolved = role->resolve(record, DesignRole::Style::basic, false, 1.5);
+    ASSERT_TRUE(resolved);
+    EXPECT_DOUBLE_EQ(resolved->fontSize, c.resolved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, UnsetFontSize,
+                         ::testing::Values(UnsetSizeCase{"promoName", "basic", std::nullopt, 90},
+                                           UnsetSizeCase{"promoName", "basic", 20, 30},
+                                           UnsetSizeCase{"clientLabel", "small", std::nullopt, 21},
+                                           UnsetSizeCase{"clientLabel", "small", 20, 30}));

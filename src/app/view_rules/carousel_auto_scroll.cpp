@@ -6,6 +6,8 @@ CarouselAutoScroll::CarouselAutoScroll(std::chrono::milliseconds period, QObject
     : QObject(parent)
     , m_period(period)
 {
+    // A coarse timer may be late by a twentieth of its period: a third of a second a turn.
+    m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(period);
     connect(&m_timer, &QTimer::timeout, this, &CarouselAutoScroll::tick);
 }
@@ -33,12 +35,16 @@ void CarouselAutoScroll::onPageChanged(qreal page)
 {
     m_page = page;
     const int index = indexAt(page, m_count);
-    if (index != m_currentIndex) {
-        m_currentIndex = index;
-        Q_EMIT currentIndexChanged();
-    }
-    if (m_timer.isActive())
+    if (index == m_currentIndex)
+        return;
+    m_currentIndex = index;
+    // The period began when the turn began; starting it again half-way through the slide would
+    // stretch every turn by that half.
+    const bool ownTurn = m_slideIndex == index;
+    m_slideIndex.reset();
+    if (!ownTurn && m_timer.isActive())
         m_timer.start();
+    Q_EMIT currentIndexChanged();
 }
 
 void CarouselAutoScroll::start()
@@ -63,5 +69,6 @@ void CarouselAutoScroll::tick()
         page %= m_count;
         Q_EMIT jumpTo(page);
     }
+    m_slideIndex = indexAt(page + 1, m_count);
     Q_EMIT slideTo(page + 1);
 }

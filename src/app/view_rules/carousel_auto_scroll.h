@@ -7,7 +7,8 @@
 #include <QTimer>
 
 // The page arithmetic of an endless carousel of `count` pictures: page p shows picture
-// p mod count. A periodic timer moves it one page on; any page change restarts the period.
+// p mod count. A periodic timer moves it one page on; a page change the carousel did not ask
+// for (a swipe) restarts the period, its own slides do not, so pages turn every period.
 // The view reports its page position and performs the jumps and slides asked of it.
 class CarouselAutoScroll : public QObject
 {
@@ -29,6 +30,8 @@ public:
     int currentIndex() const { return m_currentIndex; }
     std::chrono::milliseconds period() const { return m_period; }
     bool isRunning() const { return m_timer.isActive(); }
+    // Until the next turn; -1 when stopped.
+    std::chrono::milliseconds remainingTime() const { return m_timer.remainingTimeAsDuration(); }
 
     // The view's page position moved (a slide, a swipe or a jump).
     void onPageChanged(qreal page);
@@ -50,5 +53,7 @@ private:
     int m_count = 0;
     int m_currentIndex = 0;
     std::optional<qreal> m_page;
+    // The picture the last turn slides to, until the view has reached it.
+    std::optional<int> m_slideIndex;
     QTimer m_timer;
 };

@@ -71,9 +71,15 @@ Item {
                 if (width > 0)
                     bar.onPageChanged(contentX / width)
             }
-            // Laid out anew at the start page whenever its size or its pages' number changes.
-            onWidthChanged: if (count > bar.initialPage) positionViewAtIndex(bar.initialPage, ListView.Beginning)
-            onCountChanged: if (count > bar.initialPage) positionViewAtIndex(bar.initialPage, ListView.Beginning)
+            // Laid out anew on the picture it showed whenever its size or its pages' number
+            // changes. Pages are as wide as the view, so the page's place is known before the
+            // pages have taken the new width.
+            function keepPage() {
+                if (count > bar.keptPage)
+                    contentX = bar.keptPage * width
+            }
+            onWidthChanged: keepPage()
+            onCountChanged: keepPage()
 
             // A page is either kind; the one it is not is never created.
             delegate: Item {

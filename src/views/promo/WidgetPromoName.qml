@@ -15,7 +15,7 @@ PromoNameText {
     maxLines: ServiceOrvelDesign.isModern ? 2 : 3
     font: {
         const base = textStyle.font
-        const size = textStyle.fontSize > 0 ? textStyle.fontSize : 60
+        const size = textStyle.fontSize
         return Qt.font({
             family: base.family,
             weight: base.weight,

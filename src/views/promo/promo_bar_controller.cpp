@@ -82,7 +82,7 @@ void PromoBarController::rebuild()
     if (recounted || promotionsBefore != m_promotionCount)
         Q_EMIT countChanged();
     if (recounted && count() > 1)
-        Q_EMIT jumpTo(initialPage() + qMin(currentIndex(), count() - 1));
+        Q_EMIT jumpTo(keptPage());
     updateTurning();
 }
 

@@ -20,6 +20,8 @@ class PromoBarController : public QObject
     Q_PROPERTY(int promotionCount READ promotionCount NOTIFY countChanged)
     // Where the view starts: the same page ten rounds in, so it can also be swiped backwards.
     Q_PROPERTY(int initialPage READ initialPage NOTIFY countChanged)
+    // Where the view stands after a new layout: the current picture in the start round.
+    Q_PROPERTY(int keptPage READ keptPage NOTIFY currentIndexChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(int slideDuration READ slideDuration CONSTANT)
     // The view is on screen: only then does the bar turn.
@@ -32,6 +34,7 @@ public:
     int count() const { return m_pages.pageCount(); }
     int promotionCount() const { return m_promotionCount; }
     int initialPage() const { return count() > 1 ? 10 * count() : 0; }
+    int keptPage() const { return initialPage() + qMin(currentIndex(), qMax(0, count() - 1)); }
     int currentIndex() const { return m_autoScroll.currentIndex(); }
     int slideDuration() const { return int(CarouselAutoScroll::kSlideDuration.count()); }
     bool shown() const { return m_shown; }

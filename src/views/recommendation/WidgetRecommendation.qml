@@ -19,6 +19,16 @@ Item {
     readonly property real padding: isSingle ? 40 : 16 * u
     readonly property bool onPhoto: ServiceOrvelDesign.tokens.configText("backgroundDish", "") !== ""
     readonly property real textSize: 12 * u
+    readonly property real lineHeight: 7 / 6
+    // The variable-font axes of the dish texts: the name always, the price row in the basic
+    // style.
+    readonly property int fontWeight: 600
+    readonly property int fontWidth: 80
+
+    function rowFont(style: designTextStyle): font {
+        return ServiceOrvelDesign.isBasic ? style.fontAt(textSize, fontWeight, fontWidth)
+                                          : style.fontAt(textSize)
+    }
 
     implicitHeight: width / ratio
 
@@ -56,8 +66,9 @@ Item {
             visible: root.imageUrl !== ""
             dish: true
             url: root.imageUrl
-            fillMode: ServiceOrvelDesign.tokens.configText("productImageShape", "") === "rectangle"
-                      ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+            // A "rectangle" photo is as wide as the card; any other covers the area.
+            fitWidth: ServiceOrvelDesign.tokens.configText("productImageShape", "") === "rectangle"
+            fillMode: Image.PreserveAspectCrop
         }
 
         WidgetShimmerPlaceholder {
@@ -92,7 +103,7 @@ Item {
             id: dishName
             objectName: "dishName"
 
-            readonly property font baseFont: root.roles.dishName.font
+            readonly property designTextStyle style: root.roles.dishName
 
             width: parent.width
             height: Math.max(0, parent.height - 10 - priceRow.height)
@@ -101,22 +112,20 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
-            lineHeight: 7 / 6
-            font.family: baseFont.family
-            font.weight: 600
-            font.pixelSize: root.group ? root.group.size : 10
-            color: root.ink(root.roles.dishName.color)
+            lineHeight: root.lineHeight
+            font: style.fontAt(root.group ? root.group.size : 10, root.fontWeight, root.fontWidth)
+            color: root.ink(style.color)
 
             function reportFit() {
                 if (root.group && width > 0 && height > 0)
                     root.group.report(dishName, Math.min(Math.round(root.textSize),
-                        root.group.fit(text, Qt.font({ family: baseFont.family, weight: 600 }),
-                                       width, height, 2, 7 / 6)))
+                        root.group.fit(text, style.fontAt(10, root.fontWeight, root.fontWidth),
+                                       width, height, 2, root.lineHeight)))
             }
             onTextChanged: reportFit()
             onWidthChanged: reportFit()
             onHeightChanged: reportFit()
-            onBaseFontChanged: reportFit()
+            onStyleChanged: reportFit()
         }
 
         Item {
@@ -135,9 +144,8 @@ Item {
                 text: root.card ? root.card.sizeText : ""
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font.family: root.roles.dishSize.font.family
-                font.weight: ServiceOrvelDesign.isBasic ? 600 : root.roles.dishSize.font.weight
-                font.pixelSize: Math.max(1, root.textSize)
+                lineHeight: root.lineHeight
+                font: root.rowFont(root.roles.dishSize)
                 color: root.ink(root.roles.dishSize.color)
             }
 
@@ -147,9 +155,9 @@ Item {
                 anchors.right: currency.left
                 textFormat: Text.PlainText
                 text: root.card ? root.card.priceText : ""
-                font.family: root.roles.dishPrice.font.family
-                font.weight: ServiceOrvelDesign.isBasic ? 600 : root.roles.dishPrice.font.weight
-                font.pixelSize: Math.max(1, root.textSize)
+                objectName: "dishPrice"
+                lineHeight: root.lineHeight
+                font: root.rowFont(root.roles.dishPrice)
                 color: root.ink(root.onPhoto ? root.roles.dishPriceOnPhoto.color
                                              : ServiceOrvelDesign.tokens.configColor(
                                                    "productListPriceTextColor", root.roles.dishPrice.color))
@@ -161,6 +169,7 @@ Item {
                 anchors.right: parent.right
                 textFormat: Text.PlainText
                 text: root.card ? root.card.currencyText : ""
+                lineHeight: root.lineHeight
                 font: price.font
                 color: root.ink(root.onPhoto ? root.roles.dishCurrencyOnPhoto.color
                                              : root.roles.dishCurrency.color)

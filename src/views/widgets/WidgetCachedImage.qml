@@ -13,16 +13,24 @@ Item {
     property alias verticalAlignment: image.verticalAlignment
     readonly property bool ready: image.status === Image.Ready
     readonly property bool failed: image.status === Image.Error
+    // As wide as the item and as high as the picture's shape makes it, centred: above and
+    // below the item when the picture is taller (the parent clips), a band when it is wider.
+    property bool fitWidth: false
 
     signal loadFailed(string url, string error)
 
     Image {
         id: image
 
-        anchors.fill: parent
+        readonly property bool fitsWidth: root.fitWidth && implicitWidth > 0 && implicitHeight > 0
+
+        width: root.width
+        height: fitsWidth ? root.width * implicitHeight / implicitWidth : root.height
+        y: fitsWidth ? Math.round((root.height - height) / 2) : 0
         asynchronous: true
         visible: root.ready
-        // Decoded no larger than it is shown.
+        // Decoded no larger than it is shown; from the item's size, not the picture's, so that
+        // fitting the width never asks for the picture again.
         sourceSize.width: Math.ceil(root.width)
         sourceSize.height: Math.ceil(root.height)
         source: root.dish ? CachedImages.dishSource(root.url) : CachedImages.source(root.url)

@@ -18,7 +18,10 @@ std::optional<DesignTextStyle> DesignRole::resolve(const DesignStyleOptional &re
         const auto textStyle = record.textStyle(QString::fromLatin1(text->pick(style, dark)));
         if (!textStyle)
             return std::nullopt;
-        result = DesignTextStyle::from(textStyle->scaledBy(fontScale));
+        const TextStyle sized = textStyle->fontSize || !text->unsetFontSize
+                                    ? *textStyle
+                                    : textStyle->withFontSize(*text->unsetFontSize);
+        result = DesignTextStyle::from(sized.scaledBy(fontScale));
     }
     if (color) {
         const auto value = record.color(QString::fromLatin1(color->pick(style, dark)));

@@ -34,6 +34,9 @@ public:
         Member basic;
         Member classic;
         Member modern;
+        // The font size of a text style that has none, before scaling; the text styles' own
+        // default when unset.
+        std::optional<double> unsetFontSize = std::nullopt;
 
         const char *pick(Style style, bool dark) const;
     };

@@ -11,6 +11,12 @@ constexpr DesignRole::Members text(Member basic, Member classic, Member modern)
 {
     return {basic, classic, modern};
 }
+// A text whose style may leave its size unset, with the size it then takes.
+constexpr DesignRole::Members sizedText(Member basic, Member classic, Member modern,
+                                        double unsetFontSize)
+{
+    return {basic, classic, modern, unsetFontSize};
+}
 constexpr DesignRole::Members color(Member basic, Member classic, Member modern)
 {
     return {basic, classic, modern};

@@ -10,7 +10,8 @@
 
 // Every design role of the views, each defined here once: its name, the text style of each
 // style (basic, classic, modern) or `none`, and its colour in each style or `none`;
-// `themed(light, dark)` names a member per colour theme.
+// `themed(light, dark)` names a member per colour theme; `sizedText` gives the size a text
+// takes when its style has none (else the text styles' default).
 //
 // Every text role stands out from the colour it is drawn on by a contrast of 3:1 at least, 1.5:1
 // for what is subdued on purpose (a zero value, an inactive tile); the unit tests hold every
@@ -111,7 +112,7 @@
     ROLE(fieldText, text("medium", "medium", "medium"), color("plain2", "basic1", "basic3"))       \
     ROLE(fieldHint, text("medium", "medium", "medium"), color("dark1", "dark1", "basic2"))         \
     ROLE(shimmer, none, color("basic2", "basic2", "basic2"))                                       \
-    ROLE(promoName, text("basic", "title", "basic"),                                               \
+    ROLE(promoName, sizedText("basic", "title", "basic", 60),                                      \
          color(themed("plain1", "basic3"), themed("basic3", "basic2"), "secondary"))               \
     ROLE(promoCard, none, color("plain1", "plain1", "plain1"))                                     \
     ROLE(promoChipFirst, none, color("general", "general", "plain1"))                              \

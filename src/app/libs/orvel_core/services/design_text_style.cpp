@@ -26,3 +26,14 @@ DesignTextStyle DesignTextStyle::from(const TextStyle &style, const QColor &colo
         result.font.setLetterSpacing(QFont::AbsoluteSpacing, *style.letterSpacing);
     return result;
 }
+
+QFont DesignTextStyle::fontAt(qreal pixelSize, int weight, int width) const
+{
+    QFont result = font;
+    result.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    if (weight > 0)
+        result.setWeight(QFont::Weight(std::clamp(weight, 1, 1000)));
+    if (width > 0)
+        result.setStretch(std::clamp(width, 1, 4000));
+    return result;
+}

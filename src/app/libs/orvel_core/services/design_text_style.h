@@ -27,4 +27,8 @@ public:
 
     // The style's size must already be the scaled one.
     static DesignTextStyle from(const TextStyle &style, const QColor &color = {});
+
+    // The style's font at another pixel size; a view that fixes the variable-font axes gives
+    // the weight and the width (0 keeps the style's own).
+    Q_INVOKABLE QFont fontAt(qreal pixelSize, int weight = 0, int width = 0) const;
 };
