@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/services/service_app_context.h"
+#include "app/services/service_display_scale.h"
 #include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "support/design_test.h"
@@ -65,4 +66,41 @@ TEST_F(HomeFirstFrameTest, StartsTheLinkWhenTheFirstFrameWasPresentedBeforeItWai
     ASSERT_TRUE(waitFor([&dialogs] { return !dialogs.isEmpty(); }));
     EXPECT_EQ(dialogs.constFirst().constFirst().toString(), QStringLiteral("DialogConnect"));
     EXPECT_FALSE(dialogs.constFirst().at(1).toBool());
+}
+
+// Operators read the display the screen was laid out for from this line: the window's own
+// size, once it is full-screen, and again whenever the size or the scale changes.
+TEST_F(HomeFirstFrameTest, ScreenParamsFollowTheFullScreenWindow)
+{
+    const auto paramsLines = [this] { return loggedMessages().filter("ScreenParams"); };
+    const auto expected = [](bool wide, QSize size) {
+        return QStringLiteral("ScreenParams isWideScreen[%1] width[%2] height[%3]")
+            .arg(wide ? "true" : "false")
+            .arg(size.width())
+            .arg(size.height());
+    };
+    QQuickWindow window;
+    window.resize(320, 200);
+    HomeScreenController home;
+    home.watchWindow(&window);
+    window.show();
+    QTest::qWait(20);
+    EXPECT_TRUE(paramsLines().isEmpty()) << "not full-screen yet";
+
+    window.showFullScreen();
+    ASSERT_TRUE(waitFor([&] { return paramsLines().size() == 1; }));
+    ASSERT_NE(window.size(), QSize(320, 200));
+    const bool wide = service<ServiceDisplayScale>().isWideScreen();
+    EXPECT_TRUE(paramsLines().constLast().endsWith(expected(wide, window.size())))
+        << qPrintable(paramsLines().constLast());
+
+    // The scale worked out for a display of the other shape.
+    service<ServiceDisplayScale>().init(
+        DisplayMetrics{wide ? QSize(800, 800) : QSize(1920, 1080), 1});
+    ASSERT_NE(service<ServiceDisplayScale>().isWideScreen(), wide);
+    ASSERT_TRUE(waitFor([&] { return paramsLines().size() == 2; }));
+    EXPECT_TRUE(paramsLines().constLast().endsWith(expected(!wide, window.size())))
+        << qPrintable(paramsLines().constLast());
+    QTest::qWait(20);
+    EXPECT_EQ(paramsLines().size(), 2) << "one line for one change";
 }

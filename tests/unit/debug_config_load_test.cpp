@@ -4,12 +4,15 @@
 #include <QHttpServerResponse>
 #include <QSignalSpy>
 
+#include "app/app_assets.h"
+#include "app/libs/orvel_core/models/orvel_events.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "support/design_test.h"
 #include "support/loopback_nam.h"
 #include "support/run_to_end.h"
+#include "support/tools/tools_event_bus.h"
 #include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_progress_indicator.h"
 #include "support/tools/tools_storage.h"
@@ -70,7 +73,14 @@ TEST_F(DebugConfigLoadTest, LoadedConfigurationIsInForceAndItsSourceRemembered)
     for (const QString &line : loggedMessages())
         EXPECT_FALSE(line.contains("s3cr3t")) << qPrintable(line);
 
+    // The built-in configuration is in force at once, and every screen hears of it.
+    writeAsset(AppAssets::buildConfig, R"({"general_config": {"config": {"preset": "basic"}}})");
+    int designUpdates = 0;
+    EventBusSubscription updates(service<ToolsEventBus>().subscribe<EventDesignUpdate>(
+        [&](const EventDesignUpdate &) { ++designUpdates; }));
     runToEnd(service<ServiceOrvelDebug>().useBuiltInConfig());
+    EXPECT_TRUE(service<ServiceOrvelDesign>().isBasic());
+    EXPECT_EQ(designUpdates, 1);
     EXPECT_FALSE(builds().useBackEndConfig());
     EXPECT_TRUE(builds().storedDebugUrl().isEmpty());
     EXPECT_FALSE(credentials->secrets.contains(ServiceOrvelBuildConfig::keyDebugSecret));

@@ -12,8 +12,6 @@ Item {
 
     HomeScreenController {
         id: home
-
-        onDecisionChanged: if (!home.showIdle) home.logScreenParams(root.width, root.height)
     }
 
     Rectangle {
@@ -101,12 +99,11 @@ Item {
         id: afterCompletion
 
         interval: 0
-        onTriggered: home.checkConfigAfterFirstFrame(root.Window.window)
+        onTriggered: {
+            home.watchWindow(root.Window.window)
+            home.checkConfigAfterFirstFrame(root.Window.window)
+        }
     }
 
-    Component.onCompleted: {
-        if (!home.showIdle)
-            home.logScreenParams(width, height)
-        afterCompletion.start()
-    }
+    Component.onCompleted: afterCompletion.start()
 }

@@ -28,6 +28,13 @@ HomeScreenController::HomeScreenController(QObject *parent)
     m_decision = HomeScreenDecision::decide(service<ServiceAppContext>());
     connect(&m_staffButtons, &StaffButtons::visibleChanged, this,
             &HomeScreenController::staffButtonsVisibleChanged);
+    m_screenParamsLog.setSingleShot(true);
+    m_screenParamsLog.setInterval(0);
+    connect(&m_screenParamsLog, &QTimer::timeout, this, &HomeScreenController::logScreenParams);
+    connect(this, &HomeScreenController::decisionChanged, &m_screenParamsLog,
+            qOverload<>(&QTimer::start));
+    connect(&service<ServiceDisplayScale>(), &ServiceDisplayScale::scaleChanged, &m_screenParamsLog,
+            qOverload<>(&QTimer::start));
 }
 
 void HomeScreenController::rebuild()
@@ -56,11 +63,25 @@ QVariant HomeScreenController::debugPayload() const
     return QVariant::fromValue(homeDebugData());
 }
 
-void HomeScreenController::logScreenParams(qreal width, qreal height) const
+void HomeScreenController::watchWindow(QWindow *window)
 {
+    if (!window || window == m_window)
+        return;
+    m_window = window;
+    for (const auto changed : {&QWindow::widthChanged, &QWindow::heightChanged})
+        connect(window, changed, &m_screenParamsLog, qOverload<>(&QTimer::start));
+    connect(window, &QWindow::visibilityChanged, &m_screenParamsLog, qOverload<>(&QTimer::start));
+    m_screenParamsLog.start();
+}
+
+void HomeScreenController::logScreenParams() const
+{
+    // Until the window is full-screen its size is the designed default, not the display's.
+    if (!m_window || m_window->visibility() != QWindow::FullScreen || showIdle())
+        return;
     const bool wide = service<ServiceDisplayScale>().isWideScreen();
     logI(QStringLiteral("ScreenParams isWideScreen[%1] width[%2] height[%3]")
              .arg(wide ? QStringLiteral("true") : QStringLiteral("false"))
-             .arg(width)
-             .arg(height));
+             .arg(m_window->width())
+             .arg(m_window->height()));
 }

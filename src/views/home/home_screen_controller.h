@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/services/screen_home_startup.h"
@@ -38,8 +40,10 @@ public:
     // What the debug overlay's data viewer shows for this screen.
     Q_INVOKABLE QVariant debugPayload() const;
 
-    // Logged on each build of the order screen, in logical pixels.
-    Q_INVOKABLE void logScreenParams(qreal width, qreal height) const;
+    // The window the screen stands in: the screen's parameters (wide or not, the window's
+    // size in logical pixels) are logged once it is full-screen, on each build of the order
+    // screen, and again at every change of the window's size or of the display scale.
+    Q_INVOKABLE void watchWindow(QWindow *window);
 
 Q_SIGNALS:
     void decisionChanged();
@@ -47,9 +51,13 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    void logScreenParams() const;
 
     HomeScreenDecision m_decision;
     StaffButtons m_staffButtons;
     ScreenHomeStartup m_startup;
     ViewRefresh m_refresh;
+    QPointer<QWindow> m_window;
+    // A new size comes as a width, a height and a scale change: logged once, when all are in.
+    QTimer m_screenParamsLog;
 };

@@ -176,8 +176,11 @@ QCoro::Task<> ServiceOrvelDebug::useBuiltInConfig()
     builds.resetDebugSource();
     co_await builds.forgetDebugSource();
     builds.setUseBackEndConfig(false);
-    launch(builds.init());
     Q_EMIT settingsChanged();
+    // Every screen redraws in the built-in design at once; leaving the application for it,
+    // as a phone would, would leave a kiosk dark.
+    co_await builds.init();
+    service<ToolsEventBus>().post(EventDesignUpdate());
 }
 
 void ServiceOrvelDebug::overlayBuilt()
