@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <qpa/qplatformnativeinterface.h>
+
+#include "support/test_registry.h"
+#include "views/guest_display_placement.h"
+
+namespace {
+
+using Display = GuestDisplayPlacement::Display;
+
+struct ChoiceCase
+{
+    const char *setting;
+    QList<Display> displays;
+    int index;
+    bool matched;
+};
+
+// The POS's own monitor first (the primary), the guest's to its right, a bigger one further on.
+const Display kTill{QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080)};
+const Display kGuest{QStringLiteral("HDMI-1"), QRect(1920, 0, 1280, 1024)};
+const Display kWide{QStringLiteral("HDMI-2"), QRect(3200, 0, 2560, 1440)};
+const Display kSameSize{QStringLiteral("DP-2"), QRect(3200, 0, 1280, 1024)};
+
+class GuestDisplayChoiceTest : public testing::TestWithParam<ChoiceCase>
+{};
+
+} // namespace
+
+TEST_P(GuestDisplayChoiceTest, SettingPicksTheDisplayElseThePrimary)
+{
+    const ChoiceCase &c = GetParam();
+    const GuestDisplayPlacement::Choice choice =
+        GuestDisplayPlacement::choose(QString::fromUtf8(c.setting), c.displays);
+    EXPECT_EQ(choice.index, c.index) << "setting \"" << c.setting << "\"";
+    EXPECT_EQ(choice.matched, c.matched) << "setting \"" << c.setting << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GuestDisplayChoiceTest,
+    testing::Values(
+        // Empty: the primary, as before the setting existed.
+        ChoiceCase{"", {kTill, kGuest}, 0, true}, ChoiceCase{"  ", {kTill, kGuest}, 0, true},
+        // Names as the platform reports them.
+        ChoiceCase{"HDMI-1", {kTill, kGuest}, 1, true},
+        ChoiceCase{" HDMI-1 ", {kTill, kGuest}, 1, true},
+        ChoiceCase{"DP-1", {kTill, kGuest}, 0, true},
+        // 1-based places in the platform's order.
+        ChoiceCase{"1", {kTill, kGuest}, 0, true}, ChoiceCase{"2", {kTill, kGuest}, 1, true},
+        ChoiceCase{"3", {kTill, kGuest, kWide}, 2, true},
+        // The largest that is not the primary; of two alike, the first.
+        ChoiceCase{"secondary", {kTill, kGuest}, 1, true},
+        ChoiceCase{"secondary", {kTill, kGuest, kWide}, 2, true},
+        ChoiceCase{"Secondary", {kTill, kWide, kGuest}, 1, true},
+        ChoiceCase{"secondary", {kTill, kGuest, kSameSize}, 1, true},
+        // Unknown: the primary stands in.
+        ChoiceCase{"HDMI-3", {kTill, kGuest}, 0, false},
+        ChoiceCase{"hdmi-1", {kTill, kGuest}, 0, false}, ChoiceCase{"3", {kTill, kGuest}, 0, false},
+        ChoiceCase{"0", {kTill, kGuest}, 0, false}, ChoiceCase{"-1", {kTill, kGuest}, 0, false},
+        // One display only.
+        ChoiceCase{"secondary", {kTill}, 0, true}, ChoiceCase{"1", {kTill}, 0, true},
+        ChoiceCase{"DP-1", {kTill}, 0, true}, ChoiceCase{"2", {kTill}, 0, false},
+        ChoiceCase{"HDMI-1", {kTill}, 0, false}));
+
+namespace {
+
+// Plugs displays in and out of the offscreen platform, which tells the application through its
+// screen added and removed notifications as a real one does. The primary display the tests run
+// on stays throughout.
+class GuestDisplayMoveTest : public RegistryTest
+{
+protected:
+    using Configure = void (*)(const QJsonObject &, QPlatformNativeInterface *);
+    using ReadConfiguration = QJsonObject (*)(QPlatformNativeInterface *);
+
+    void SetUp() override
+    {
+        RegistryTest::SetUp();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            GTEST_SKIP() << "plugs displays in through the offscreen platform";
+        m_native = QGuiApplication::platformNativeInterface();
+        m_configure =
+            reinterpret_cast<Configure>(m_native->nativeResourceForIntegration("setConfiguration"));
+        const auto read = reinterpret_cast<ReadConfiguration>(
+            m_native->nativeResourceForIntegration("configuration"));
+        ASSERT_TRUE(m_configure && read);
+        m_original = read(m_native);
+        m_primary = m_original[QLatin1String("screens")].toArray().first().toObject();
+        content = new QQuickItem(window.contentItem());
+    }
+    void TearDown() override
+    {
+        if (m_configure)
+            m_configure(m_original, m_native);
+    }
+
+    // The primary plus the displays given.
+    void plug(const QList<Display> &displays)
+    {
+        QJsonArray screens{m_primary};
+        for (const Display &d : displays)
+            screens.append(QJsonObject{{"name", d.name},
+                                       {"x", d.geometry.x()},
+                                       {"y", d.geometry.y()},
+                                       {"width", d.geometry.width()},
+                                       {"height", d.geometry.height()}});
+        QJsonObject configuration = m_original;
+        configuration[QLatin1String("screens")] = screens;
+        m_configure(configuration, m_native);
+    }
+    static QScreen *primary() { return QGuiApplication::primaryScreen(); }
+    // Full screen on `screen`, with its size, and the only window shown.
+    bool isFullScreenOn(const QScreen *screen) const
+    {
+        int shown = 0;
+        for (const QWindow *w : QGuiApplication::topLevelWindows())
+            shown += w->isVisible() ? 1 : 0;
+        return window.screen() == screen && window.visibility() == QWindow::FullScreen &&
+               window.geometry() == screen->geometry() && shown == 1;
+    }
+    static QString placed(const Display &display, const char *reason)
+    {
+        return QStringLiteral("Монитор гостя: %1 reason[%2]")
+            .arg(GuestDisplayPlacement::describe(display.name, display.geometry),
+                 QLatin1String(reason));
+    }
+    Display primaryDisplay() const { return {primary()->name(), primary()->geometry()}; }
+
+    // The guest's monitor right of the primary, and a second one further on.
+    const Display guest{QStringLiteral("GUEST"), QRect(800, 0, 1280, 1024)};
+    const Display other{QStringLiteral("OTHER"), QRect(2080, 0, 1024, 768)};
+    QQuickWindow window;
+    QQuickItem *content = nullptr;
+
+private:
+    QPlatformNativeInterface *m_native = nullptr;
+    Configure m_configure = nullptr;
+    QJsonObject m_original;
+    QJsonObject m_primary;
+};
+
+QScreen *screenNamed(const QString &name)
+{
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen->name() == name)
+            return screen;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(GuestDisplayMoveTest, WaitsElsewhereWhileItsDisplayIsGoneAndReturnsToIt)
+{
+    plug({guest, other});
+    // The display scale is computed anew on every width the window announces.
+    QSignalSpy widths(&window, &QWindow::widthChanged);
+    const auto announced = [&widths](int width) {
+        return !widths.isEmpty() && widths.constLast().constFirst().toInt() == width;
+    };
+    GuestDisplayPlacement placement(QStringLiteral("GUEST"), &window, std::chrono::milliseconds(0));
+    placement.start();
+    ASSERT_TRUE(waitFor([&] { return isFullScreenOn(screenNamed(guest.name)); }));
+    EXPECT_EQ(placement.display(), screenNamed(guest.name));
+    EXPECT_TRUE(logged(placed(guest, "start")));
+    EXPECT_TRUE(waitFor([&] { return announced(guest.geometry.width()); }));
+
+    plug({other});
+    // The window waits on the display the setting would pick without its own: the primary.
+    ASSERT_TRUE(waitFor([&] { return isFullScreenOn(primary()); }));
+    EXPECT_TRUE(logged(placed(primaryDisplay(), "removed")));
+    EXPECT_TRUE(waitFor([&] { return announced(primary()->geometry().width()); }));
+    // Still the same window, showing what it showed.
+    EXPECT_EQ(content->parentItem(), window.contentItem());
+
+    plug({guest, other});
+    ASSERT_TRUE(waitFor([&] { return isFullScreenOn(screenNamed(guest.name)); }));
+    EXPECT_TRUE(logged(placed(guest, "returned")));
+    EXPECT_TRUE(waitFor([&] { return announced(guest.geometry.width()); }));
+}
+
+TEST_F(GuestDisplayMoveTest, SecondaryTakesTheGuestsMonitorPluggedInAfterTheStart)
+{
+    GuestDisplayPlacement placement(QStringLiteral("secondary"), &window,
+                                    std::chrono::milliseconds(0));
+    placement.start();
+    ASSERT_TRUE(waitFor([&] { return isFullScreenOn(primary()); }));
+    EXPECT_FALSE(logged(QStringLiteral("не найден")));
+
+    plug({guest});
+    ASSERT_TRUE(waitFor([&] { return isFullScreenOn(screenNamed(guest.name)); }));
+    EXPECT_TRUE(logged(placed(guest, "returned")));
+}
+
+TEST_F(GuestDisplayMoveTest, UnknownSettingStaysOnThePrimaryAndNamesTheDisplaysOnce)
+{
+    plug({guest});
+    GuestDisplayPlacement placement(QStringLiteral("HDMI-9"), &window,
+                                    std::chrono::milliseconds(0));
+    placement.start();
+    ASSERT_TRUE(waitFor([&] { return isFullScreenOn(primary()); }));
+    const QStringList warnings = loggedMessages().filter(QStringLiteral("HDMI-9"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(GuestDisplayPlacement::describe(guest.name, guest.geometry)));
+
+    // A display that does not match is no reason to move.
+    plug({guest, other});
+    QTest::qWait(50);
+    EXPECT_TRUE(isFullScreenOn(primary()));
+    EXPECT_FALSE(logged(QStringLiteral("reason[returned]")));
+}
