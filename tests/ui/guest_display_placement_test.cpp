@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <qpa/qplatformnativeinterface.h>
 
+#include "support/offscreen_displays.h"
 #include "support/test_registry.h"
 #include "views/guest_display_placement.h"
 
@@ -73,50 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// Plugs displays in and out of the offscreen platform, which tells the application through its
-// screen added and removed notifications as a real one does. The primary display the tests run
-// on stays throughout.
+// The window the placement moves, on a platform whose displays the test plugs in and out.
 class GuestDisplayMoveTest : public RegistryTest
 {
 protected:
-    using Configure = void (*)(const QJsonObject &, QPlatformNativeInterface *);
-    using ReadConfiguration = QJsonObject (*)(QPlatformNativeInterface *);
+    using Plugged = OffscreenDisplays::Display;
 
     void SetUp() override
     {
         RegistryTest::SetUp();
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        if (!displays.isAvailable())
             GTEST_SKIP() << "plugs displays in through the offscreen platform";
-        m_native = QGuiApplication::platformNativeInterface();
-        m_configure =
-            reinterpret_cast<Configure>(m_native->nativeResourceForIntegration("setConfiguration"));
-        const auto read = reinterpret_cast<ReadConfiguration>(
-            m_native->nativeResourceForIntegration("configuration"));
-        ASSERT_TRUE(m_configure && read);
-        m_original = read(m_native);
-        m_primary = m_original[QLatin1String("screens")].toArray().first().toObject();
         content = new QQuickItem(window.contentItem());
     }
-    void TearDown() override
-    {
-        if (m_configure)
-            m_configure(m_original, m_native);
-    }
 
-    // The primary plus the displays given.
-    void plug(const QList<Display> &displays)
-    {
-        QJsonArray screens{m_primary};
-        for (const Display &d : displays)
-            screens.append(QJsonObject{{"name", d.name},
-                                       {"x", d.geometry.x()},
-                                       {"y", d.geometry.y()},
-                                       {"width", d.geometry.width()},
-                                       {"height", d.geometry.height()}});
-        QJsonObject configuration = m_original;
-        configuration[QLatin1String("screens")] = screens;
-        m_configure(configuration, m_native);
-    }
     static QScreen *primary() { return QGuiApplication::primaryScreen(); }
     // Full screen on `screen`, with its size, and the only window shown.
     bool isFullScreenOn(const QScreen *screen) const
@@ -127,25 +95,28 @@ protected:
         return window.screen() == screen && window.visibility() == QWindow::FullScreen &&
                window.geometry() == screen->geometry() && shown == 1;
     }
-    static QString placed(const Display &display, const char *reason)
+    // The log line of a placement, character for character.
+    static QString placed(const QString &name, const QRect &geometry, const char *reason)
     {
-        return QStringLiteral("Монитор гостя: %1 reason[%2]")
-            .arg(GuestDisplayPlacement::describe(display.name, display.geometry),
-                 QLatin1String(reason));
+        return QStringLiteral("Монитор гостя: name[%1] geometry[%2,%3 %4x%5] reason[%6]")
+            .arg(name)
+            .arg(geometry.x())
+            .arg(geometry.y())
+            .arg(geometry.width())
+            .arg(geometry.height())
+            .arg(QLatin1String(reason));
     }
-    Display primaryDisplay() const { return {primary()->name(), primary()->geometry()}; }
+    static QString placed(const Plugged &display, const char *reason)
+    {
+        return placed(display.name, display.geometry, reason);
+    }
 
     // The guest's monitor right of the primary, and a second one further on.
-    const Display guest{QStringLiteral("GUEST"), QRect(800, 0, 1280, 1024)};
-    const Display other{QStringLiteral("OTHER"), QRect(2080, 0, 1024, 768)};
+    const Plugged guest{QStringLiteral("GUEST"), QRect(800, 0, 1280, 1024)};
+    const Plugged other{QStringLiteral("OTHER"), QRect(2080, 0, 1024, 768)};
+    OffscreenDisplays displays;
     QQuickWindow window;
     QQuickItem *content = nullptr;
-
-private:
-    QPlatformNativeInterface *m_native = nullptr;
-    Configure m_configure = nullptr;
-    QJsonObject m_original;
-    QJsonObject m_primary;
 };
 
 QScreen *screenNamed(const QString &name)
@@ -161,7 +132,7 @@ QScreen *screenNamed(const QString &name)
 
 TEST_F(GuestDisplayMoveTest, WaitsElsewhereWhileItsDisplayIsGoneAndReturnsToIt)
 {
-    plug({guest, other});
+    displays.plug({guest, other});
     // The display scale is computed anew on every width the window announces.
     QSignalSpy widths(&window, &QWindow::widthChanged);
     const auto announced = [&widths](int width) {
@@ -174,15 +145,15 @@ TEST_F(GuestDisplayMoveTest, WaitsElsewhereWhileItsDisplayIsGoneAndReturnsToIt)
     EXPECT_TRUE(logged(placed(guest, "start")));
     EXPECT_TRUE(waitFor([&] { return announced(guest.geometry.width()); }));
 
-    plug({other});
+    displays.plug({other});
     // The window waits on the display the setting would pick without its own: the primary.
     ASSERT_TRUE(waitFor([&] { return isFullScreenOn(primary()); }));
-    EXPECT_TRUE(logged(placed(primaryDisplay(), "removed")));
+    EXPECT_TRUE(logged(placed(primary()->name(), primary()->geometry(), "removed")));
     EXPECT_TRUE(waitFor([&] { return announced(primary()->geometry().width()); }));
     // Still the same window, showing what it showed.
     EXPECT_EQ(content->parentItem(), window.contentItem());
 
-    plug({guest, other});
+    displays.plug({guest, other});
     ASSERT_TRUE(waitFor([&] { return isFullScreenOn(screenNamed(guest.name)); }));
     EXPECT_TRUE(logged(placed(guest, "returned")));
     EXPECT_TRUE(waitFor([&] { return announced(guest.geometry.width()); }));
@@ -196,14 +167,14 @@ TEST_F(GuestDisplayMoveTest, SecondaryTakesTheGuestsMonitorPluggedInAfterTheStar
     ASSERT_TRUE(waitFor([&] { return isFullScreenOn(primary()); }));
     EXPECT_FALSE(logged(QStringLiteral("не найден")));
 
-    plug({guest});
+    displays.plug({guest});
     ASSERT_TRUE(waitFor([&] { return isFullScreenOn(screenNamed(guest.name)); }));
     EXPECT_TRUE(logged(placed(guest, "returned")));
 }
 
 TEST_F(GuestDisplayMoveTest, UnknownSettingStaysOnThePrimaryAndNamesTheDisplaysOnce)
 {
-    plug({guest});
+    displays.plug({guest});
     GuestDisplayPlacement placement(QStringLiteral("HDMI-9"), &window,
                                     std::chrono::milliseconds(0));
     placement.start();
@@ -213,7 +184,7 @@ TEST_F(GuestDisplayMoveTest, UnknownSettingStaysOnThePrimaryAndNamesTheDisplaysO
     EXPECT_TRUE(warnings[0].contains(GuestDisplayPlacement::describe(guest.name, guest.geometry)));
 
     // A display that does not match is no reason to move.
-    plug({guest, other});
+    displays.plug({guest, other});
     QTest::qWait(50);
     EXPECT_TRUE(isFullScreenOn(primary()));
     EXPECT_FALSE(logged(QStringLiteral("reason[returned]")));
