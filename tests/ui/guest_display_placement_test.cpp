@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/fixtures.h"
 #include "support/offscreen_displays.h"
 #include "support/test_registry.h"
 #include "views/guest_display_placement.h"
@@ -82,7 +86,36 @@ protected:
         RegistryTest::SetUp();
         if (!displays.isAvailable())
             GTEST_SKIP() << "plugs displays in through the offscreen platform";
-        content = new QQuickItem(window.contentItem());
+        // What the guest sees: a teal page filling the window, left of a red strip.
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\n"
+                          "Rectangle { anchors.fill: parent; color: 'teal'\n"
+                          "  Rectangle { width: 40; height: parent.height; color: 'red' } }",
+                          QUrl(QStringLiteral("file:///guest.qml")));
+        content = qobject_cast<QQuickItem *>(component.create());
+        ASSERT_TRUE(content) << component.errorString().toStdString();
+        content->setParentItem(window.contentItem());
+    }
+    void TearDown() override
+    {
+        delete content;
+        RegistryTest::TearDown();
+    }
+    // The window as drawn now: the page over the display's whole size.
+    ::testing::AssertionResult drawsThePageOver(const QSize &size, const QString &name)
+    {
+        window.update();
+        const QImage image = window.grabWindow();
+        image.save(QDir(screenshotsDir()).filePath(name + QStringLiteral(".png")));
+        if (image.size() != size)
+            return ::testing::AssertionFailure()
+                   << "drawn " << image.width() << "x" << image.height();
+        const QColor left = image.pixelColor(10, size.height() / 2);
+        const QColor right = image.pixelColor(size.width() - 10, size.height() / 2);
+        if (left != QColor(Qt::red) || right != QColor(QStringLiteral("teal")))
+            return ::testing::AssertionFailure() << "left " << left.name().toStdString()
+                                                 << ", right " << right.name().toStdString();
+        return ::testing::AssertionSuccess();
     }
 
     static QScreen *primary() { return QGuiApplication::primaryScreen(); }
@@ -115,6 +148,7 @@ protected:
     const Plugged guest{QStringLiteral("GUEST"), QRect(800, 0, 1280, 1024)};
     const Plugged other{QStringLiteral("OTHER"), QRect(2080, 0, 1024, 768)};
     OffscreenDisplays displays;
+    QQmlEngine engine;
     QQuickWindow window;
     QQuickItem *content = nullptr;
 };
@@ -150,13 +184,17 @@ TEST_F(GuestDisplayMoveTest, WaitsElsewhereWhileItsDisplayIsGoneAndReturnsToIt)
     ASSERT_TRUE(waitFor([&] { return isFullScreenOn(primary()); }));
     EXPECT_TRUE(logged(placed(primary()->name(), primary()->geometry(), "removed")));
     EXPECT_TRUE(waitFor([&] { return announced(primary()->geometry().width()); }));
-    // Still the same window, showing what it showed.
+    // Still the same window, showing what it showed over the whole display.
     EXPECT_EQ(content->parentItem(), window.contentItem());
+    EXPECT_TRUE(waitFor([&] { return content->width() == primary()->geometry().width(); }));
+    EXPECT_TRUE(drawsThePageOver(primary()->size(), QStringLiteral("guest_display_removed")));
 
     displays.plug({guest, other});
     ASSERT_TRUE(waitFor([&] { return isFullScreenOn(screenNamed(guest.name)); }));
     EXPECT_TRUE(logged(placed(guest, "returned")));
     EXPECT_TRUE(waitFor([&] { return announced(guest.geometry.width()); }));
+    EXPECT_TRUE(waitFor([&] { return content->width() == guest.geometry.width(); }));
+    EXPECT_TRUE(drawsThePageOver(guest.geometry.size(), QStringLiteral("guest_display_returned")));
 }
 
 TEST_F(GuestDisplayMoveTest, SecondaryTakesTheGuestsMonitorPluggedInAfterTheStart)
