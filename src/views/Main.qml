@@ -3,8 +3,6 @@ import QtQuick.Controls
 import GuestScreen
 
 ApplicationWindow {
-    id: window
-
     // Not shown here: C++ shows it full screen on the display that faces the guest.
     width: 1920
     height: 1080

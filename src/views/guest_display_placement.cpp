@@ -100,9 +100,9 @@ void GuestDisplayPlacement::start()
                  .arg(m_setting.trimmed(), found.join(QStringLiteral("; "))));
     }
     placeOn(screens[choice.index], Reason::start);
-    // Qt moves a window whose display went to the primary after telling the application, and
-    // leaves it hidden when the two displays are not parts of one desktop: the window is moved
-    // first, where the setting wants it.
+    // Qt itself moves a window off a display that went only after this notification, always to
+    // the primary, and hidden when the displays are not parts of one desktop: the window moves
+    // on the notification, to where the setting wants it.
     connect(qApp, &QGuiApplication::screenRemoved, this, &GuestDisplayPlacement::onScreenRemoved);
     connect(qApp, &QGuiApplication::screenAdded, &m_returnTimer, qOverload<>(&QTimer::start));
     connect(qApp, &QGuiApplication::primaryScreenChanged, &m_returnTimer,
