@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
@@ -15,6 +16,7 @@
 #include "support/registry/registry.h"
 #include "support/utils/stop_signals.h"
 #include "views/app_window.h"
+#include "views/guest_display_placement.h"
 
 Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
@@ -74,9 +76,11 @@ QCoro::Task<> run(QStringList args, QQmlApplicationEngine &engine, bool selfTest
         QCoreApplication::exit(1);
         co_return;
     }
-    QObject::connect(window, &QQuickWindow::frameSwapped, qApp, [] {
-        std::fprintf(stdout, "self-test: first frame presented, %d warning(s)\n",
-                     g_selfTestWarnings);
+    QObject::connect(window, &QQuickWindow::frameSwapped, qApp, [window] {
+        const QString display = GuestDisplayPlacement::describe(
+            window->screen() ? window->screen()->name() : QString(), window->geometry());
+        std::fprintf(stdout, "self-test: first frame presented on %s, %d warning(s)\n",
+                     qPrintable(display), g_selfTestWarnings);
         QCoreApplication::exit(g_selfTestWarnings == 0 ? 0 : 1);
     });
     window->update();
@@ -90,7 +94,9 @@ int main(int argc, char *argv[])
     const bool selfTest = std::any_of(
         argv + 1, argv + argc, [](const char *arg) { return qstrcmp(arg, kSelfTestFlag) == 0; });
     if (selfTest) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The offscreen platform may come with its options (a configuration of displays).
+        if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("QT_QUICK_BACKEND", "software");
     }
 

@@ -12,7 +12,7 @@
 // Every key with its built-in Russian text. Chosen among the system's texts where the key has
 // none of its own: alertAccept, connectConfirmTitle, connectSuccessAction, dialogConnectButton,
 // dialogConnectTitle, disconnectTitle, settingsPinAction, settingsPinNotConfigured,
-// pluralBonusOther.
+// pluralBonusOther, statusDisplays, statusGuestDisplay.
 #define APP_TRANSLATES_KEYS(X)                                                                     \
     X(alertAccept, u"Понятно")                                                                     \
     X(alertError, u"Ошибка")                                                                       \
@@ -60,7 +60,9 @@
     X(settingsPinAction, u"Принять")                                                               \
     X(settingsPinErrorCode, u"Неверный код")                                                       \
     X(settingsPinNotConfigured, u"Пинкод не настроен")                                             \
-    X(settingsPinTitle, u"Введите пинкод")
+    X(settingsPinTitle, u"Введите пинкод")                                                         \
+    X(statusDisplays, u"Мониторы: %s")                                                             \
+    X(statusGuestDisplay, u"(гость)")
 
 // The key of every fixed text shown to guests and staff. A key's text comes from the build
 // configuration's override, else from the translation file, else from its built-in default,

@@ -27,6 +27,7 @@ constexpr DeploymentSettings::Key kAllKeys[] = {
     DeploymentSettings::reportFrames,
     DeploymentSettings::keepDebugIcon,
     DeploymentSettings::renderer,
+    DeploymentSettings::guestDisplay,
 };
 } // namespace
 

@@ -49,6 +49,9 @@ public:
     // The Qt Quick renderer: "software" or "rhi" (the GPU one); absent means the measured
     // default. QT_QUICK_BACKEND in the environment still wins.
     static constexpr Key renderer{"display/renderer", "GUEST_SCREEN_RENDERER"};
+    // The display that faces the guest: empty for the primary, a display's name as the platform
+    // reports it, its 1-based place in the platform's order, or "secondary".
+    static constexpr Key guestDisplay{"display/screen", "GUEST_SCREEN_DISPLAY"};
 
     static constexpr auto kFileName = "guest-screen.ini";
 

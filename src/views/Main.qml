@@ -3,8 +3,7 @@ import QtQuick.Controls
 import GuestScreen
 
 ApplicationWindow {
-    id: window
-
+    // Not shown here: C++ shows it full screen on the display that faces the guest.
     width: 1920
     height: 1080
     color: "black"
@@ -85,7 +84,6 @@ ApplicationWindow {
     }
 
     Component.onCompleted: {
-        window.showFullScreen()
         NavigatorKey.depth = navigator.depth
         NavigatorKey.attachRoot()
         ToolsProgressIndicator.setHostReady(true)

@@ -13,6 +13,7 @@
 #include "support/registry/registry.h"
 #include "views/engine_error_hook.h"
 #include "views/frame_presentation_report.h"
+#include "views/guest_display_placement.h"
 #include "views/renderer_choice.h"
 #include "views/widgets/cached_image_provider.h"
 #include "views/widgets/view_alert_presenter.h"
@@ -36,6 +37,8 @@ void AppWindow::instanceApp(QQmlApplicationEngine &engine)
     auto *window = engine.rootObjects().isEmpty()
                        ? nullptr
                        : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (window)
+        placeOnGuestDisplay(window);
     initDisplayScale(window);
     if (!window)
         return;
@@ -55,6 +58,14 @@ void AppWindow::registerAlertPresenter()
         [] { return service<ServiceTerminals>().isOperational(); });
     registry.registerSingleton<ViewAlertPresenter>(presenter);
     registry.registerSingleton<AlertPresenter>(presenter);
+}
+
+void AppWindow::placeOnGuestDisplay(QQuickWindow *window)
+{
+    auto placement = std::make_shared<GuestDisplayPlacement>(
+        service<Config>().deployment().value(DeploymentSettings::guestDisplay), window);
+    Registry::current().registerSingleton<GuestDisplayPlacement>(placement);
+    placement->start();
 }
 
 void AppWindow::watchFrames(QQuickWindow *window)

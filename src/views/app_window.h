@@ -20,6 +20,9 @@ public:
 
 private:
     static void registerAlertPresenter();
+    // Shows the window full-screen on the guest's display and keeps it there; the status dialog
+    // asks it which display that is.
+    static void placeOnGuestDisplay(QQuickWindow *window);
     // The display scale follows the root window; no window means no mounted root.
     static void initDisplayScale(QQuickWindow *window);
     // The watchdog hears of every frame begun and presented, and of the first one; the crash

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/api/payloads_rest_client.h"
 #include "app/di.h"
@@ -20,9 +21,11 @@
 #include "support/design_test.h"
 #include "support/fixtures.h"
 #include "support/loopback_http_server.h"
+#include "support/offscreen_displays.h"
 #include "support/recording_alert_presenter.h"
 #include "support/run_to_end.h"
 #include "support/tools/navigator_key.h"
+#include "views/guest_display_placement.h"
 #include "views/order/order_controller.h"
 #include "views/service/dialog_connect_controller.h"
 #include "views/service/dialog_settings_pin_controller.h"
@@ -75,6 +78,7 @@ protected:
                                        QByteArray::fromStdString(fixtureText("root_payload.json")));
         });
         usePayloadBackend(server.url());
+        r.registerSingleton<GuestDisplayPlacement>(placement);
     }
     void usePayloadBackend(const QString &url)
     {
@@ -93,6 +97,10 @@ protected:
     std::shared_ptr<FakeServicePairing> pairing = std::make_shared<FakeServicePairing>();
     LoopbackHttpServer server;
     QStringList requestedCodes;
+    // The root window's placement, not started: the status dialog lists the displays found.
+    QWindow window;
+    std::shared_ptr<GuestDisplayPlacement> placement =
+        std::make_shared<GuestDisplayPlacement>(QString(), &window);
 };
 
 } // namespace
@@ -122,8 +130,9 @@ TEST_F(DialogConnectTest, ConfirmedCodePairsTheScreen)
     // The status dialog confirms the pairing.
     EXPECT_EQ(alerts->shown[1].title,
               service<Translate>().texts().upper(QStringLiteral("connectSuccessTitle")));
-    EXPECT_EQ(alerts->shown[1].message.value_or(QString()),
-              QString::fromUtf8("Терминал №t-1\u2028в ресторане Пельменная"));
+    EXPECT_EQ(
+        alerts->shown[1].message.value_or(QString()),
+        QString::fromUtf8("Терминал №t-1\u2028в ресторане Пельменная\u2028Мониторы: 1. 800x800"));
     EXPECT_TRUE(alerts->shown[1].isCancelable);
 }
 
@@ -269,6 +278,24 @@ TEST_F(DialogStatusTest, ConfirmedUnbindingForgetsThePairingAndAsksForANewOne)
     EXPECT_FALSE(dialogs[0][1].toBool());
 }
 
+TEST_F(DialogStatusTest, ListsTheDisplaysFoundUnderTheTerminalAndMarksTheGuests)
+{
+    OffscreenDisplays displays;
+    if (!displays.isAvailable())
+        GTEST_SKIP() << "plugs displays in through the offscreen platform";
+    displays.plug({{QStringLiteral("HDMI-1"), QRect(800, 0, 1280, 1024)}});
+    QWindow guestWindow;
+    auto guestPlacement =
+        std::make_shared<GuestDisplayPlacement>(QStringLiteral("2"), &guestWindow);
+    registry->unregister<GuestDisplayPlacement>();
+    registry->registerSingleton<GuestDisplayPlacement>(guestPlacement);
+    guestPlacement->start();
+
+    EXPECT_EQ(DialogStatus::message(),
+              QString::fromUtf8("Терминал №t-1\u2028в ресторане Пельменная\u2028"
+                                "Мониторы: 1. 800x800, 2. HDMI-1 1280x1024 (гость)"));
+}
+
 TEST_F(DialogStatusTest, DeclinedUnbindingKeepsEverything)
 {
     QSignalSpy dialogs(overlay.get(), &ViewAlertPresenter::dialogRequested);
@@ -381,8 +408,9 @@ TEST_F(SettingsEntranceTest, RightPinOnAPairedScreenOpensTheStatusDialog)
     ASSERT_NO_FATAL_FAILURE(tapSettings(QStringLiteral("4321")));
     EXPECT_EQ(pinDialogs, 1);
     ASSERT_EQ(alerts->shown.size(), 1);
-    EXPECT_EQ(alerts->shown[0].message.value_or(QString()),
-              QString::fromUtf8("Терминал №t-1\u2028в ресторане Пельменная"));
+    EXPECT_EQ(
+        alerts->shown[0].message.value_or(QString()),
+        QString::fromUtf8("Терминал №t-1\u2028в ресторане Пельменная\u2028Мониторы: 1. 800x800"));
     EXPECT_TRUE(dialogs.isEmpty());
 }
 

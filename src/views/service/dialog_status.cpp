@@ -1,5 +1,8 @@
 #include "dialog_status.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/alert_presenter.h"
 #include "app/services/service_pairing.h"
@@ -7,6 +10,7 @@
 #include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
 #include "support/utils/launch.h"
+#include "views/guest_display_placement.h"
 #include "views/widgets/view_alert_presenter.h"
 
 QCoro::Task<> DialogStatus::show()
@@ -24,9 +28,30 @@ QString DialogStatus::message()
 {
     const std::optional<RootPayload> &root = service<ServicePayloads>().rootPayload();
     const QString terminalId = root ? root->payload().terminalInfo().terminal().id() : QString();
-    return TranslateTexts::withValues(
-        service<Translate>().texts().text(QStringLiteral("connectSuccessMessage")),
-        {terminalId, restaurantName()});
+    const TranslateTexts texts = service<Translate>().texts();
+    return TranslateTexts::withValues(texts.text(QStringLiteral("connectSuccessMessage")),
+                                      {terminalId, restaurantName()}) +
+           QChar(0x2028) + displays(texts);
+}
+
+QString DialogStatus::displays(const TranslateTexts &texts)
+{
+    const QScreen *guest = service<GuestDisplayPlacement>().display();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QStringList entries;
+    for (int i = 0; i < screens.size(); ++i) {
+        QStringList words{QStringLiteral("%1.").arg(i + 1)};
+        if (!screens[i]->name().isEmpty())
+            words << screens[i]->name();
+        words << QStringLiteral("%1x%2")
+                     .arg(screens[i]->size().width())
+                     .arg(screens[i]->size().height());
+        if (screens[i] == guest)
+            words << texts.text(QStringLiteral("statusGuestDisplay"));
+        entries << words.join(QLatin1Char(' '));
+    }
+    return TranslateTexts::withValues(texts.text(QStringLiteral("statusDisplays")),
+                                      {entries.join(QStringLiteral(", "))});
 }
 
 QCoro::Task<> DialogStatus::onButtonTap()

@@ -3,6 +3,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+class TranslateTexts;
+
 // Tells staff that the screen is paired, and with which terminal; its one action unbinds the
 // terminal after a confirmation naming the restaurant.
 class DialogStatus
@@ -10,7 +12,8 @@ class DialogStatus
 public:
     // Completes when the dialog has closed.
     static QCoro::Task<> show();
-    // "Terminal №<id>", a line separator, "in restaurant <name>", from the stored payload.
+    // "Terminal №<id>", a line separator, "in restaurant <name>", from the stored payload; then
+    // the displays found, the guest's marked, for staff checking a till with two monitors.
     static QString message();
     // The unbind action: forget the pairing, the terminal data and the context, close every
     // dialog and ask for a new pairing that cannot be dismissed.
@@ -18,4 +21,5 @@ public:
 
 private:
     static QString restaurantName();
+    static QString displays(const TranslateTexts &texts);
 };

@@ -104,6 +104,11 @@ void logI(const QString &message, std::source_location where)
     dispatch(LogLevel::Info, wrap(message, where), std::nullopt);
 }
 
+void logW(const QString &message, std::source_location where)
+{
+    dispatch(LogLevel::Warning, wrap(message, where), std::nullopt);
+}
+
 void logE(const QString &message, std::source_location where)
 {
     dispatch(LogLevel::Error, wrap(message, where), std::nullopt);

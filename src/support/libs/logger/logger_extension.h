@@ -12,6 +12,7 @@
 void logT(const QString &message, std::source_location where = std::source_location::current());
 void logD(const QString &message, std::source_location where = std::source_location::current());
 void logI(const QString &message, std::source_location where = std::source_location::current());
+void logW(const QString &message, std::source_location where = std::source_location::current());
 void logE(const QString &message, std::source_location where = std::source_location::current());
 void logE(const QString &message, const std::exception &error,
           std::source_location where = std::source_location::current());

@@ -11,7 +11,6 @@
 #include "app/app_assets.h"
 #include "app/libs/orvel_core/models/design_config.h"
 #include "orvel_tools.h"
-#include "support/libs/logger/logger.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
 #include "support/utils/app_builder_exception.h"
@@ -56,12 +55,6 @@ Json readManifest(const AppAssets &assets)
     if (!manifest.is_array())
         DesignJson::typeError("FontManifest.json", "list", manifest);
     return manifest;
-}
-
-// The logging functions stop at info; a missing font is a warning.
-void warn(const QString &message)
-{
-    service<Logger>().log(LogLevel::Warning, QStringLiteral("[FontsLoader.loadFonts] ") + message);
 }
 
 } // namespace
@@ -140,7 +133,7 @@ QCoro::Task<> FontsLoader::loadFonts(BuildConfig buildConfig)
         if (asset != fontAssets.cend()) {
             bytes = assets.readBytes(*asset);
         } else {
-            warn(QStringLiteral("Not found asset for font family %1 trying load in local")
+            logW(QStringLiteral("Not found asset for font family %1 trying load in local")
                      .arg(family));
             const auto local =
                 std::find_if(localFiles.cbegin(), localFiles.cend(), [&](const QString &name) {
