@@ -19,8 +19,9 @@ void EngineErrorHook::install(QQmlEngine &engine)
 
 bool EngineErrorHook::echoesLoggedPictureFailure(const QQmlError &error)
 {
-    // Qt Quick repeats the image provider's reason after the item's type: "QML Image: <reason>".
-    static const QRegularExpression echo(QStringLiteral("^QML [A-Za-z_][A-Za-z0-9_]*: (.+)$"),
+    // Qt Quick repeats the image provider's reason after the item's type: "QML Image: <reason>",
+    // or "QML QQuickImage*: <reason>" for an image that declares properties of its own.
+    static const QRegularExpression echo(QStringLiteral("^QML [A-Za-z_][A-Za-z0-9_]*\\*?: (.+)$"),
                                          QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = echo.match(error.description());
     return match.hasMatch() && CachedImages::isFailureReason(match.captured(1));

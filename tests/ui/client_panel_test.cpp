@@ -274,3 +274,24 @@ TEST_F(ClientPanelTest, PictureThatFailsToLoadLeavesThePlaceholder)
 }
 
 } // namespace
+
+// On a scaled display the card's corners and the gap before the invitation keep their designed
+// size, and a long greeting is shown whole rather than cut after two lines.
+TEST_F(ClientPanelTest, AnonymousPanelKeepsItsUnscaledCornersAndGapAndTheWholeGreeting)
+{
+    service<ServiceDisplayScale>().init(DisplayMetrics{QSize(2048, 1536), 1});
+    store({{"loyalty",
+            {{"anonymousGreetingText",
+              "Добрый день! Рады видеть вас снова в нашем ресторане у самого моря, где всегда "
+              "тепло и вкусно, а повар ждёт вас с новым меню"},
+             {"anonymousLoyaltyText", "500"}}}});
+    show(QStringLiteral("WidgetAnonym"));
+    QQuickItem *card = child("anonymCard");
+    QQuickItem *greeting = child("anonymGreeting");
+    QQuickItem *invitation = child("anonymLoyalty");
+    ASSERT_TRUE(card && greeting && invitation);
+    EXPECT_DOUBLE_EQ(card->property("radius").toReal(), 10);
+    EXPECT_GT(greeting->property("lineCount").toInt(), 2);
+    EXPECT_FALSE(greeting->property("truncated").toBool());
+    EXPECT_DOUBLE_EQ(invitation->y() - (greeting->y() + greeting->height()), 20);
+}

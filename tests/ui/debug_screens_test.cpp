@@ -23,6 +23,7 @@
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_storage.h"
 #include "support/visual_checker.h"
+#include "views/debug/debug_data_model.h"
 #include "views/debug/logs_list_model.h"
 #include "views/debug/screen_logs_controller.h"
 #include "views/home/home_screen_controller.h"
@@ -140,6 +141,18 @@ AppNavigator {
     QQuickItem *item(const char *name)
     {
         return created ? created->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
+    }
+    // Also inside a list's rows, which are not the view's children, only its items'.
+    QQuickItem *inScene(const char *name)
+    {
+        QList<QQuickItem *> pending{window.contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem *next = pending.takeFirst();
+            if (next->objectName() == QLatin1String(name))
+                return next;
+            pending.append(next->childItems());
+        }
+        return nullptr;
     }
 
     QQmlEngine engine;
@@ -455,6 +468,13 @@ TEST_F(DebugScreensTest, ScreensRenderInEveryStyle)
         shot = grab();
         EXPECT_TRUE(shot.save(out.filePath(prefix + "data.png")));
         EXPECT_GT(whitePixels(shot, item("dataBack")), 20);
+        QQuickItem *hint = item("dataSearchHint");
+        ASSERT_TRUE(hint);
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->property("font").value<QFont>().pixelSize(), 18);
+        item("dataSearch")->setProperty("text", QStringLiteral("pin"));
+        EXPECT_FALSE(hint->isVisible()) << "the hint leaves once staff type";
+        item("dataSearch")->setProperty("text", QString());
         EXPECT_EQ(checker.check(qobject_cast<QQuickItem *>(created.get()), shot, prefix + "data"),
                   QStringList());
         QQuickItem *copy = item("dataCopy");
@@ -463,5 +483,41 @@ TEST_F(DebugScreensTest, ScreensRenderInEveryStyle)
             << "the copy button stays inside the page's margin";
         created.reset();
     }
+    EXPECT_EQ(warnings, QStringList());
+}
+
+// An expanded request shows its parts as the data viewer's tree.
+TEST_F(DebugScreensTest, ARequestLineOpensIntoItsTreeWhoseListsOpenOnATap)
+{
+    TaggedLogger::info(QStringLiteral("Request"), kNotFound);
+    ASSERT_TRUE(show("debug/ScreenLogs.qml",
+                     {{"filterNames", QStringList{"Request", "ToolsStorage", ""}}},
+                     QSize(1920, 1080)));
+    auto *logs = created->findChild<ScreenLogsController *>();
+    ASSERT_TRUE(logs);
+    for (int i = 0; i < logs->items()->rowCount(); ++i) {
+        if (logs->rawText(i).contains("code[404]"))
+            logs->toggle(i);
+    }
+    QQuickItem *tree = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (tree = inScene("requestDetails")) && tree->height() > 0; }));
+    auto *rows = tree->property("rows").value<DebugDataModel *>();
+    ASSERT_TRUE(rows);
+    const auto texts = [rows] {
+        QStringList texts;
+        for (int i = 0; i < rows->rowCount(); ++i)
+            texts << rows->index(i).data(DebugDataModel::TextRole).toString();
+        return texts;
+    };
+    // Item headers, then the closed lists of the JSON headers and body with their sizes.
+    EXPECT_EQ(texts(), (QStringList{"Code", "Code: 404", "Headers", "Headers  { 1 }", "Body",
+                                    "Body  { 2 }"}));
+    const int closed = rows->rowCount();
+
+    // The last row is the body's list.
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      tree->mapToScene(QPointF(40, tree->height() - 12)).toPoint());
+    ASSERT_TRUE(waitFor([&] { return rows->rowCount() > closed; }));
+    EXPECT_EQ(inScene("requestDetails"), tree) << "the line stays expanded";
     EXPECT_EQ(warnings, QStringList());
 }

@@ -50,7 +50,9 @@ import QtQuick
 Item {
     function fail() { return missingName.length }
 
-    Image { objectName: "picture"; asynchronous: true }
+    // With a property of its own, as the screen's pictures have: the engine then names the
+    // type "QQuickImage*" in its warnings.
+    Image { objectName: "picture"; asynchronous: true; property bool shown: true }
 }
 )");
         engine->setOutputWarningsToStandardError(false);

@@ -82,8 +82,9 @@ TEST_F(ServiceDishImagesTest, PhotoInTheCacheLogsACacheHitAndSendsNoRequest)
     EXPECT_TRUE(again.fromCache);
     EXPECT_EQ(requests, 1);
     const QRegularExpression line(
-        QStringLiteral(R"(^\[ServiceDishImages\.fetchAndCacheImage\] Конец загрузки изображения\. )"
-                       R"(Время\[\d+:\d\d:\d\d\.\d{6}\] Кеш\[(true|false)\] Очередь\[1\] url\[)") +
+        QStringLiteral(
+            R"(^\[ServiceDishImages\._fetchAndCacheImage\] Конец загрузки изображения\. )"
+            R"(Время\[\d+:\d\d:\d\d\.\d{6}\] Кеш\[(true|false)\] Очередь\[1\] url\[)") +
         QRegularExpression::escape(url) + QStringLiteral(R"(\]$)"));
     QStringList hits;
     for (const QString &message : loggedMessages()) {

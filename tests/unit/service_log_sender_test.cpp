@@ -275,7 +275,10 @@ TEST_F(ServiceLogSenderTest, EventsOlderThanADayAreDroppedAndCountedBeforeThePus
         loki.answerWith(500);
         push();
         EXPECT_EQ(loki.pushes().back().messages().contains("aged"), !c.dropped);
-        EXPECT_EQ(loggedMessages().filter(QRegularExpression("Удалено старых логов: 1$")).size(),
+        EXPECT_EQ(loggedMessages()
+                      .filter(QRegularExpression(
+                          R"(^\[ServiceLogSender\._removeOldLogs\] Удалено старых логов: 1$)"))
+                      .size(),
                   c.dropped ? 1 : 0);
         EXPECT_EQ(loki.pushes().back().messages().filter("Удалено старых логов: 1").size(),
                   c.dropped ? 1 : 0)
@@ -304,7 +307,9 @@ TEST_F(ServiceLogSenderTest, TooFarBehindAnswerDropsExactlyTheEventsBeforeTheNam
     EXPECT_TRUE(buffered.contains("two hours"));
     EXPECT_TRUE(buffered.contains("one hour"));
     EXPECT_TRUE(logged("] Удаляем старые логи из-за ошибки таймстемпов"));
-    EXPECT_TRUE(logged("] Удалено 1 логов старше " + limitText));
+    EXPECT_TRUE(
+        logged("[ServiceLogSender._removeLogsOlderThanAcceptableTime] Удалено 1 логов старше " +
+               limitText));
 
     loki.answerWith(204);
     push();

@@ -31,7 +31,7 @@ QCoro::Task<> ServiceAssets::init()
                 m_assetPaths.insert(QString::fromStdString(name),
                                     DesignJson::text(path, name.c_str()));
             for (const QString &path : std::as_const(m_assetPaths))
-                loadAsset(path);
+                _loadAsset(path);
         }
     } catch (const std::exception &e) {
         logE(QStringLiteral("Failed load assets"), e);
@@ -44,7 +44,7 @@ QCoro::Task<> ServiceAssets::init()
         m_buildConfig->generalConfig.designConfig.preloaderFile.value_or(QString());
     const QString preloaderName = preloader.section(QLatin1Char('/'), -1);
     if (!preloaderName.isEmpty())
-        loadAsset(AppAssets::imagesPrefix + preloaderName);
+        _loadAsset(AppAssets::imagesPrefix + preloaderName);
 
     try {
         m_fontsLoader.registerPackagedFonts();
@@ -54,7 +54,7 @@ QCoro::Task<> ServiceAssets::init()
     launch(m_fontsLoader.loadFonts(*m_buildConfig));
 }
 
-std::optional<QByteArray> ServiceAssets::loadAsset(const QString &path)
+std::optional<QByteArray> ServiceAssets::_loadAsset(const QString &path)
 {
     logI(QStringLiteral("Попытка загрузить файл: ") + path);
     auto bytes = service<AppAssets>().readBytes(path);

@@ -38,7 +38,7 @@ Q_SIGNALS:
     void designedAssetChanged();
 
 private:
-    std::optional<QByteArray> loadAsset(const QString &path);
+    std::optional<QByteArray> _loadAsset(const QString &path);
 
     QHash<QString, bool> m_assetStates;
     QHash<QString, QString> m_assetPaths;

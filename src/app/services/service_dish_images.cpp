@@ -64,7 +64,7 @@ bool ServiceDishImages::isColorMode() const
 QCoro::Task<CachedImageFile> ServiceDishImages::getImageFile(QString url)
 {
     checkDesign();
-    co_return co_await fetchAndCacheImage(std::move(url));
+    co_return co_await _fetchAndCacheImage(std::move(url));
 }
 
 std::optional<QString> ServiceDishImages::getFileFromCache(const QString &key)
@@ -79,7 +79,7 @@ QCoro::Task<QString> ServiceDishImages::downloadFile(QString url,
                                                                  std::move(headers));
 }
 
-QCoro::Task<CachedImageFile> ServiceDishImages::fetchAndCacheImage(QString url)
+QCoro::Task<CachedImageFile> ServiceDishImages::_fetchAndCacheImage(QString url)
 {
     ++m_activeFetches;
     QElapsedTimer started;

@@ -38,7 +38,7 @@ public:
 private:
     void checkDesign();
     bool isColorMode() const;
-    QCoro::Task<CachedImageFile> fetchAndCacheImage(QString url);
+    QCoro::Task<CachedImageFile> _fetchAndCacheImage(QString url);
     QColor extractColor(const QByteArray &bytes) const;
 
     QHash<QString, QColor> m_colors;

@@ -151,7 +151,7 @@ QCoro::Task<> ServiceLogSender::sendLogs()
     if (!isEnabled())
         co_return;
     QPointer<ServiceLogSender> self(this);
-    removeOldLogs();
+    _removeOldLogs();
     const std::deque<Entry> batch = m_buffer;
 
     std::optional<QString> failure;
@@ -183,7 +183,7 @@ void ServiceLogSender::pushBeforeStop()
     m_stopping = true;
     if (m_push)
         m_push->abort();
-    removeOldLogs();
+    _removeOldLogs();
     const std::deque<Entry> batch = m_buffer;
     if (batch.empty())
         return;
@@ -252,7 +252,7 @@ QByteArray ServiceLogSender::pushBody(const std::deque<Entry> &batch)
     return QByteArray::fromStdString(body.dump());
 }
 
-void ServiceLogSender::removeOldLogs()
+void ServiceLogSender::_removeOldLogs()
 {
     const qsizetype removed = removeCreatedBefore(sinceEpoch(service<Clock>().now()) - kMaxAge);
     if (removed > 0)
@@ -276,12 +276,12 @@ void ServiceLogSender::onErrorLogSend(const QString &error)
     logE(QStringLiteral("Ошибка при отправке логов в loki [") + error + QLatin1Char(']'));
     if (error.contains(QLatin1String("400")) && error.contains(QLatin1String("too far behind"))) {
         logI(QStringLiteral("Удаляем старые логи из-за ошибки таймстемпов"));
-        removeLogsOlderThanAcceptableTime(error);
+        _removeLogsOlderThanAcceptableTime(error);
     }
     updateTimer();
 }
 
-void ServiceLogSender::removeLogsOlderThanAcceptableTime(const QString &text)
+void ServiceLogSender::_removeLogsOlderThanAcceptableTime(const QString &text)
 {
     static const QRegularExpression acceptable(
         QStringLiteral("oldest acceptable timestamp is: ([0-9TZ:-]+)"));

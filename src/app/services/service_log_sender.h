@@ -84,10 +84,10 @@ private:
     static QByteArray pushBody(const std::deque<Entry> &batch);
     // Why the finished `reply` is no success, if it is not; `waited` is what an aborted one got.
     static std::optional<QString> failureOf(QNetworkReply &reply, std::chrono::milliseconds waited);
-    void removeOldLogs();
+    void _removeOldLogs();
     void onSuccessLogSend(const std::deque<Entry> &batch);
     void onErrorLogSend(const QString &error);
-    void removeLogsOlderThanAcceptableTime(const QString &text);
+    void _removeLogsOlderThanAcceptableTime(const QString &text);
     // Removes the events created before `limit`; how many went.
     qsizetype removeCreatedBefore(std::chrono::microseconds limit);
 

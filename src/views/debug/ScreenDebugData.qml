@@ -55,14 +55,25 @@ Rectangle {
             spacing: 12
 
             TextField {
+                id: search
+
                 objectName: "dataSearch"
                 Layout.fillWidth: true
-                placeholderText: "Поиск"
-                placeholderTextColor: "#9E9E9E"
                 color: "white"
                 font.pixelSize: 24
                 background: Rectangle { color: "transparent"; border.color: "#555555" }
                 onTextEdited: viewer.setSearch(text)
+
+                // The field's own placeholder takes the field's size; the hint is smaller.
+                Text {
+                    objectName: "dataSearchHint"
+                    x: search.leftPadding
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: search.text === "" && search.preeditText === ""
+                    text: "Поиск"
+                    color: "#9E9E9E"
+                    font.pixelSize: 18
+                }
             }
 
             Rectangle {

@@ -111,7 +111,7 @@ Rectangle {
             required property bool oldSession
             required property bool expanded
             required property bool hasError
-            required property string details
+            required property var details
 
             x: 12
             width: ListView.view.width - 24
@@ -154,18 +154,34 @@ Rectangle {
                 font.pixelSize: 16
             }
 
-            Text {
-                width: parent.width
-                visible: text.length > 0
-                textFormat: Text.PlainText
-                text: line.details
-                wrapMode: Text.WrapAnywhere
-                color: Qt.rgba(1, 1, 1, 0.54)
-                font.pixelSize: 14
+            // An expanded request: its code, headers and body as the data viewer's tree.
+            Repeater {
+                id: details
+
+                model: line.expanded && line.kind === LogsListModel.Request ? 1 : 0
+
+                WidgetDebugData {
+                    objectName: "requestDetails"
+                    width: line.width
+                    height: contentHeight
+                    interactive: false
+                    titleSize: 14
+                    textSize: 14
+                    rows: DebugDataModel {
+                        payload: line.details
+                        search: logs.search
+                    }
+                    onToggled: row => rows.toggle(row)
+                }
             }
 
             TapHandler {
-                onTapped: logs.toggle(line.index)
+                onTapped: {
+                    // A tap on the request's tree opens or closes its lists, not the line.
+                    const tree = details.count > 0 ? details.itemAt(0) : null
+                    if (!tree || !tree.contains(tree.mapFromItem(line, point.position)))
+                        logs.toggle(line.index)
+                }
                 onLongPressed: logs.copy(line.index)
             }
         }

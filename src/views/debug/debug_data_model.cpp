@@ -50,12 +50,22 @@ void DebugDataModel::setPayload(DebugPayload payload)
     m_payload = std::move(payload);
     m_openPaths.clear();
     rebuild();
+    Q_EMIT payloadChanged();
+}
+
+void DebugDataModel::setPayloadValue(const QVariant &payload)
+{
+    setPayload(payload.canConvert<DebugPayload>() ? payload.value<DebugPayload>() : DebugPayload());
 }
 
 void DebugDataModel::setSearch(const QString &search)
 {
-    m_search = search.toLower();
+    const QString lowered = search.toLower();
+    if (lowered == m_search)
+        return;
+    m_search = lowered;
     rebuild();
+    Q_EMIT searchChanged();
 }
 
 void DebugDataModel::toggle(int row)

@@ -13,7 +13,9 @@ class DebugDataModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Owned by ScreenDebugDataController")
+    // A view of its own may also make one: a request line of the logs viewer shows its parts.
+    Q_PROPERTY(QVariant payload READ payloadValue WRITE setPayloadValue NOTIFY payloadChanged)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
 
 public:
     // A single value is shown up to this length; the shared text holds it whole.
@@ -42,10 +44,17 @@ public:
 
     void setPayload(DebugPayload payload);
     const DebugPayload &payload() const { return m_payload; }
+    QVariant payloadValue() const { return QVariant::fromValue(m_payload); }
+    // A `DebugPayload`; anything else shows nothing.
+    void setPayloadValue(const QVariant &payload);
     void setSearch(const QString &search);
     const QString &search() const { return m_search; }
     // Opens or closes the list of this row.
-    void toggle(int row);
+    Q_INVOKABLE void toggle(int row);
+
+Q_SIGNALS:
+    void payloadChanged();
+    void searchChanged();
 
 private:
     void rebuild();

@@ -29,7 +29,7 @@ QString LogsListModel::bodyText(const LogItem &item, bool expanded) const
     return text.size() > limit ? text.left(limit) + QStringLiteral("…") : text;
 }
 
-QString LogsListModel::details(const LogItem &item) const
+DebugPayload LogsListModel::details(const LogItem &item)
 {
     DebugPayload payload(QStringLiteral("Request"));
     if (item.code)
@@ -44,10 +44,7 @@ QString LogsListModel::details(const LogItem &item) const
         payload.put(QStringLiteral("Body"), *item.dataJson);
     else
         payload.put(QStringLiteral("Body"), item.data);
-    QString text = payload.toFilteredText(m_state.filter().search()).trimmed();
-    if (text.size() > kDetailsLength)
-        text = text.left(kDetailsLength) + QStringLiteral("…");
-    return text;
+    return payload;
 }
 
 QVariant LogsListModel::data(const QModelIndex &index, int role) const
@@ -88,7 +85,9 @@ QVariant LogsListModel::data(const QModelIndex &index, int role) const
     case HasErrorRole:
         return item->hasError();
     case DetailsRole:
-        return expanded && item->kind == LogItem::Kind::Request ? details(*item) : QString();
+        return expanded && item->kind == LogItem::Kind::Request
+                   ? QVariant::fromValue(details(*item))
+                   : QVariant();
     default:
         return {};
     }

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
+#include "support/libs/debug/debug_payload.h"
 #include "support/libs/debug/logs_viewer_state.h"
 
 // The lines the logs viewer shows. Long lines are cut here, so no delegate ever lays out more
@@ -18,7 +19,6 @@ class LogsListModel : public QAbstractListModel
 public:
     static constexpr int kShortLength = 200;
     static constexpr int kExpandedLength = 2000;
-    static constexpr int kDetailsLength = 20000;
 
     enum Kind { Text, Title, Request };
     Q_ENUM(Kind)
@@ -56,7 +56,8 @@ public:
 private:
     const LogItem *itemAt(int row) const;
     QString bodyText(const LogItem &item, bool expanded) const;
-    QString details(const LogItem &item) const;
+    // A request line's parts as the debug data tree shows them.
+    static DebugPayload details(const LogItem &item);
 
     LogsViewerState m_state;
     std::vector<int> m_shown;

@@ -75,6 +75,12 @@ void ScreenLogsController::setSearch(const QString &text)
 {
     m_items.state().filter().setSearch(text);
     m_items.refilter();
+    Q_EMIT searchChanged();
+}
+
+QString ScreenLogsController::search() const
+{
+    return m_items.state().filter().search();
 }
 
 void ScreenLogsController::copy(int row)

@@ -16,6 +16,8 @@ class ScreenLogsController : public QObject
     Q_PROPERTY(QStringList filterNames READ filterNames WRITE setFilterNames NOTIFY filtersChanged)
     Q_PROPERTY(QVariantList chipStates READ chipStates NOTIFY filtersChanged)
     Q_PROPERTY(LogsListModel *items READ items CONSTANT)
+    // Lower-cased, as the lines are matched.
+    Q_PROPERTY(QString search READ search NOTIFY searchChanged)
 
 public:
     enum ChipState { ChipNone, ChipIncluded, ChipExcluded };
@@ -34,6 +36,7 @@ public:
     Q_INVOKABLE void tapFilter(const QString &name);
     Q_INVOKABLE void longPressFilter(const QString &name);
     Q_INVOKABLE void setSearch(const QString &text);
+    QString search() const;
     Q_INVOKABLE void toggle(int row) { m_items.toggle(row); }
     Q_INVOKABLE void copy(int row);
     Q_INVOKABLE QString rawText(int row) const { return m_items.rawText(row); }
@@ -48,6 +51,7 @@ public:
 
 Q_SIGNALS:
     void filtersChanged();
+    void searchChanged();
 
 private:
     LogsListModel m_items;

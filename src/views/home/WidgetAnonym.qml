@@ -13,6 +13,7 @@ Item {
     readonly property designRoles roles: ServiceOrvelDesign.roles
     readonly property real paddingH: s.w(20)
     readonly property real paddingV: s.h(20)
+    readonly property real loyaltyGap: 20
 
     implicitHeight: anonym.shown ? s.h(208) : 0
 
@@ -25,7 +26,8 @@ Item {
 
         anchors.fill: parent
         visible: anonym.shown
-        radius: root.s.f(10)
+        objectName: "anonymCard"
+        radius: 10
         color: root.roles.clientCard.color
 
         Column {
@@ -45,14 +47,12 @@ Item {
                 font: root.roles.anonymGreeting.font
                 color: root.roles.anonymGreeting.color
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
             }
 
             Item {
                 visible: anonym.loyaltyText !== ""
                 width: 1
-                height: root.s.h(20)
+                height: root.loyaltyGap
             }
 
             DigitHighlightedText {
@@ -65,7 +65,7 @@ Item {
                 color: root.roles.anonymGreeting.color
                 highlightColor: root.roles.accent.color
                 maximumHeight: card.height - 2 * root.paddingV
-                               - (greeting.visible ? greeting.height + root.s.h(20) : 0)
+                               - (greeting.visible ? greeting.height + root.loyaltyGap : 0)
             }
         }
 
