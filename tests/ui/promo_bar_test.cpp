@@ -249,18 +249,14 @@ TEST_F(PromoBarTest, PagesStandStillOnceMadeWhileTheContextKeepsChanging)
 {
     // A bar whose square is not a whole number of pixels, as on most scaled screens, laid out
     // before the first promotions arrive.
-    createView(R"(
+    QQuickItem *root = showView(R"(
 import QtQuick
 import GuestScreen
 
 WidgetPromoBar { width: 358.33333333333337; height: 700 }
-)");
-    auto *root = qobject_cast<QQuickItem *>(view.get());
+)",
+                                QSize(400, 720));
     ASSERT_TRUE(root);
-    QQuickWindow window;
-    window.resize(400, 720);
-    root->setParentItem(window.contentItem());
-    window.show();
     auto *pages = root->findChild<QQuickItem *>(QStringLiteral("promoPages"));
     ASSERT_TRUE(pages);
     QQuickItem *content = qvariant_cast<QQuickItem *>(pages->property("contentItem"));
@@ -311,18 +307,14 @@ TEST_F(PromoBarTest, NewListsAndANewWidthKeepThePageTheBarStoodOn)
         return list;
     };
     store(promotions(3), Json::array());
-    createView(R"(
+    QQuickItem *root = showView(R"(
 import QtQuick
 import GuestScreen
 
 WidgetPromoBar { width: 400; height: 700 }
-)");
-    auto *root = qobject_cast<QQuickItem *>(view.get());
+)",
+                                QSize(400, 720));
     ASSERT_TRUE(root);
-    QQuickWindow window;
-    window.resize(400, 720);
-    root->setParentItem(window.contentItem());
-    window.show();
     auto *pages = root->findChild<QQuickItem *>(QStringLiteral("promoPages"));
     auto *bar = root->findChild<PromoBarController *>();
     ASSERT_TRUE(pages && bar);
@@ -378,13 +370,13 @@ TEST_P(DishPhotoFitTest, PhotoFillsTheCardAsItsShapeAsks)
 {
     const PhotoFitCase &c = GetParam();
     setBuildDesign(QByteArray(R"({"product_image_shape": ")") + c.shape + "\"}");
-    createView(R"(
+    QQuickItem *card = showView(R"(
 import QtQuick
 import GuestScreen
 
 WidgetRecommendation { width: 176 }
-)");
-    auto *card = qobject_cast<QQuickItem *>(view.get());
+)",
+                                QSize(200, 260));
     ASSERT_TRUE(card);
     card->setProperty(
         "card",
@@ -392,10 +384,6 @@ WidgetRecommendation { width: 176 }
             Recommendation::fromJson(
                 {{"name", "Сет"}, {"price", "1250"}, {"imageUrl", http.url(c.path).toStdString()}}),
             false)));
-    QQuickWindow window;
-    window.resize(200, 260);
-    card->setParentItem(window.contentItem());
-    window.show();
     QQuickItem *image = imageIn(card);
     ASSERT_TRUE(image);
     ASSERT_TRUE(waitFor([&] { return image->property("status").toInt() == 1; })) << c.path;

@@ -84,19 +84,14 @@ TEST_F(WidgetIdleTest, PageThatCannotShowItsPictureDropsItAfterTheSignal)
 TEST_F(WidgetIdleTest, ViewShowsThePicturesAndDropsAnUnreadableOneFromTheIndicator)
 {
     setGreetings({"/one.png", "/page.png", "/three.png"});
-    createView(R"(
+    QQuickItem *root = showView(R"(
 import QtQuick
 import GuestScreen
 
 WidgetIdle { width: 640; height: 360 }
-)");
-    auto *root = qobject_cast<QQuickItem *>(view.get());
+)",
+                                QSize(640, 360));
     ASSERT_TRUE(root);
-    // The page view lays its pages out in a shown window only.
-    QQuickWindow window;
-    window.resize(640, 360);
-    root->setParentItem(window.contentItem());
-    window.show();
     const auto find = [&](const std::function<bool(QQuickItem *)> &match) -> QQuickItem * {
         QList<QQuickItem *> pending{root};
         while (!pending.isEmpty()) {
