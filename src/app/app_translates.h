@@ -11,8 +11,8 @@
 
 // Every key with its built-in Russian text. Chosen among the system's texts where the key has
 // none of its own: alertAccept, connectConfirmTitle, connectSuccessAction, dialogConnectButton,
-// dialogConnectTitle, disconnectTitle, settingsPinAction, settingsPinNotConfigured,
-// pluralBonusOther, statusDisplays, statusGuestDisplay.
+// dialogConnectTitle, disconnectTitle, settingsPinAction, settingsPinLocked,
+// settingsPinNotConfigured, pluralBonusOther, statusDisplays, statusGuestDisplay.
 #define APP_TRANSLATES_KEYS(X)                                                                     \
     X(alertAccept, u"Понятно")                                                                     \
     X(alertError, u"Ошибка")                                                                       \
@@ -59,6 +59,7 @@
     X(recommendationsTitle, u"Рекомендуем\nпопробовать")                                           \
     X(settingsPinAction, u"Принять")                                                               \
     X(settingsPinErrorCode, u"Неверный код")                                                       \
+    X(settingsPinLocked, u"Слишком много попыток. Повторите через %s")                             \
     X(settingsPinNotConfigured, u"Пинкод не настроен")                                             \
     X(settingsPinTitle, u"Введите пинкод")                                                         \
     X(statusDisplays, u"Мониторы: %s")                                                             \

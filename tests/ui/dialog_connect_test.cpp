@@ -21,6 +21,7 @@
 #include "support/design_test.h"
 #include "support/fixtures.h"
 #include "support/loopback_http_server.h"
+#include "support/manual_clock.h"
 #include "support/offscreen_displays.h"
 #include "support/recording_alert_presenter.h"
 #include "support/run_to_end.h"
@@ -371,6 +372,42 @@ TEST_F(SettingsEntranceTest, ShortOrWrongPinShowsTheErrorUntilTheNextChange)
     dialog.check();
     ASSERT_EQ(closed.size(), 1);
     EXPECT_EQ(closed[0][0], QVariant(QStringLiteral("true")));
+}
+
+// A gadget typing PINs gets five tries, then waits; so does staff, who then sees for how long.
+TEST_F(SettingsEntranceTest, FiveWrongPinsRefuseInputForAWhileEvenTheRightOne)
+{
+    ManualClock &clock = ManualClock::install();
+    DialogSettingsPinController dialog;
+    QSignalSpy closed(&dialog, &DialogSettingsPinController::closed);
+    // Staff clear the field and type the four digits anew.
+    const auto type = [&dialog](const char *pin) {
+        dialog.edit(QString());
+        dialog.edit(QString::fromLatin1(pin));
+        dialog.check();
+        return dialog.errorText();
+    };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(type("1111"), QStringLiteral("Неверный код"));
+    EXPECT_EQ(type("1112"), QStringLiteral("Слишком много попыток. Повторите через 30 с"));
+
+    clock.advance(std::chrono::seconds(10));
+    EXPECT_EQ(type("4321"), QStringLiteral("Слишком много попыток. Повторите через 20 с"));
+    EXPECT_TRUE(closed.isEmpty()) << "the right PIN waits as well";
+
+    clock.advance(std::chrono::seconds(20));
+    EXPECT_EQ(type("4320"), QStringLiteral("Слишком много попыток. Повторите через 1 мин"));
+    clock.advance(std::chrono::minutes(1));
+    type("4321");
+    ASSERT_EQ(closed.size(), 1) << qPrintable(dialog.errorText());
+
+    // Every refusal is a warning, and none carries what was typed.
+    const QStringList refusals = loggedMessages().filter(QStringLiteral("Пинкод:"));
+    EXPECT_EQ(refusals.size(), 7) << qPrintable(refusals.join('\n'));
+    for (const QString &line : refusals) {
+        for (const char *typed : {"1111", "1112", "4320", "4321"})
+            EXPECT_FALSE(line.contains(QLatin1String(typed))) << qPrintable(line);
+    }
 }
 
 TEST_F(SettingsEntranceTest, TerminalPinTakesPrecedenceOverTheFallback)

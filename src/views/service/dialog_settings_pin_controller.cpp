@@ -2,7 +2,30 @@
 
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_terminals.h"
+#include "app/view_rules/pin_guard.h"
+#include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
+#include "support/tools/tools_storage.h"
+#include "support/utils/clock.h"
+
+namespace {
+
+QString translated(const QString &key)
+{
+    return service<Translate>().texts().text(key);
+}
+
+// The refusal with the time to wait as staff read it: "30 с", "4 мин".
+QString lockedText(std::chrono::seconds wait)
+{
+    const QString left = wait < std::chrono::minutes(1)
+                             ? QStringLiteral("%1 с").arg(wait.count())
+                             : QStringLiteral("%1 мин").arg((wait.count() + 59) / 60);
+    return TranslateTexts::withValues(translated(QStringLiteral("settingsPinLocked")),
+                                      QStringList{left});
+}
+
+} // namespace
 
 DialogSettingsPinController::DialogSettingsPinController(QObject *parent)
     : QObject(parent)
@@ -26,14 +49,30 @@ QString DialogSettingsPinController::edit(const QString &text)
 void DialogSettingsPinController::check()
 {
     const QString pin = service<ServiceTerminals>().getSettingsPin();
-    if (!pin.isEmpty() && m_input.size() == 4 && m_input == pin) {
+    // Without a PIN nothing opens the staff settings; staff learn why instead of a wrong code.
+    if (pin.isEmpty()) {
+        setErrorText(translated(QStringLiteral("settingsPinNotConfigured")));
+        return;
+    }
+    PinGuard guard(service<ToolsStorage>());
+    const QDateTime now = service<Clock>().now();
+    if (const std::chrono::seconds wait = guard.waitLeft(now); wait.count() > 0) {
+        logW(QStringLiteral("Пинкод: ввод отклонён, ожидание[%1 с]").arg(wait.count()));
+        setErrorText(lockedText(wait));
+        return;
+    }
+    if (m_input.size() == 4 && m_input == pin) {
+        guard.onRight();
         close(QStringLiteral("true"));
         return;
     }
-    // Without a PIN nothing opens the staff settings; staff learn why instead of a wrong code.
-    setErrorText(service<Translate>().texts().text(pin.isEmpty()
-                                                       ? QStringLiteral("settingsPinNotConfigured")
-                                                       : QStringLiteral("settingsPinErrorCode")));
+    guard.onWrong(now);
+    const std::chrono::seconds wait = guard.waitLeft(now);
+    logW(QStringLiteral("Пинкод: неверный код, подряд[%1] ожидание[%2 с]")
+             .arg(guard.wrongInARow())
+             .arg(wait.count()));
+    setErrorText(wait.count() > 0 ? lockedText(wait)
+                                  : translated(QStringLiteral("settingsPinErrorCode")));
 }
 
 void DialogSettingsPinController::cancel()
