@@ -81,4 +81,6 @@ private:
     int m_reconnectRetryAttempt = 0;
     TerminalReconnectReason m_lastReconnectReason = TerminalReconnectReason::rabbitDisconnect;
     std::optional<QFuture<void>> m_reconnectInFlight;
+    // A loss of the link the running reconnect built: handled once that reconnect ends.
+    std::optional<TerminalReconnectReason> m_lostDuringReconnect;
 };
