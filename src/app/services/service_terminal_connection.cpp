@@ -110,6 +110,13 @@ void ServiceTerminalConnection::onPingReceivedViaRabbit(const QString &taskId)
     m_healthCheck.onEchoReceived(taskId);
 }
 
+void ServiceTerminalConnection::onLoginRestored()
+{
+    // A link that kept working meanwhile is left alone: the watch renews what it needs.
+    if (service<ServicePayloads>().rootPayload() && !service<ServiceTerminals>().isOperational())
+        launch(requestReconnect(TerminalReconnectReason::loginRestored));
+}
+
 // Watch
 
 qint64 ServiceTerminalConnection::subscribeThresholdMinutes(std::optional<qint64> sessionTimeout)

@@ -43,6 +43,9 @@ public:
     void notifySubscribeSucceeded(bool restartWatch);
     void onRabbitLost(TerminalReconnectReason reason);
     void onPingReceivedViaRabbit(const QString &taskId);
+    // The login is back after a refusal: a paired screen whose link is down links again at once
+    // instead of waiting for the next retry.
+    void onLoginRestored();
     QCoro::Task<> requestReconnect(TerminalReconnectReason reason);
     // One watch run; also the retry action of the alert.
     QCoro::Task<> onWatchTimerFire();
