@@ -77,7 +77,11 @@ void setupDI()
     r.registerLazySingleton<ServiceOrvelBaseUrl>(
         [] { return std::make_shared<ServiceOrvelBaseUrl>(); });
     r.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
-    r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
+    r.registerLazySingleton<ServiceAuth>([] {
+        auto auth = std::make_shared<ServiceAuth>();
+        superviseAuth(*auth);
+        return auth;
+    });
     r.registerLazySingleton<TokenSource>(
         [] { return Registry::current().getShared<ServiceAuth>(); });
     r.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
@@ -163,4 +167,10 @@ void superviseTerminals(ServiceTerminals &terminals)
         &terminals, &ServiceTerminals::subscribeSucceeded, &terminals, [](bool restartWatch) {
             service<ServiceTerminalConnection>().notifySubscribeSucceeded(restartWatch);
         });
+}
+
+void superviseAuth(ServiceAuth &auth)
+{
+    QObject::connect(&auth, &ServiceAuth::loginRestored, &auth,
+                     [] { service<ServiceTerminalConnection>().onLoginRestored(); });
 }

@@ -4,6 +4,7 @@
 
 #include "app/services/service_rabbit_timings.h"
 
+class ServiceAuth;
 class ServiceOrvelBuildConfig;
 class ServiceRabbit;
 class ServiceTerminals;
@@ -24,3 +25,5 @@ std::shared_ptr<ServiceRabbit> makeServiceRabbit(ServiceRabbitTimings timings = 
 void superviseListener(ServiceRabbit &rabbit);
 // A cleared pairing and every completed subscribe reach the link supervision.
 void superviseTerminals(ServiceTerminals &terminals);
+// A login restored after a refusal reaches the link supervision.
+void superviseAuth(ServiceAuth &auth);

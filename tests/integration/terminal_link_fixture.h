@@ -28,6 +28,10 @@ inline TerminalConnectionTimings quickConnectionTimings()
     return timings;
 }
 
+// The longest wait for one task in tests: far above the fixture's usual tasks (five polls 20 ms
+// apart), far below a task that takes its backend's word for an hour.
+inline constexpr std::chrono::milliseconds kQuickTaskMaxWait = 400ms;
+
 // The whole terminal link of one paired screen: the services on the test broker and the
 // terminal backend played by a loopback server.
 class TerminalLinkTest : public RabbitBrokerTest
@@ -59,7 +63,7 @@ protected:
             [url = backend->url()] { return std::make_shared<TerminalsRestClient>(url); });
         r.unregister<ServiceTerminals>();
         r.registerLazySingleton<ServiceTerminals>([] {
-            auto terminals = std::make_shared<ServiceTerminals>(20ms);
+            auto terminals = std::make_shared<ServiceTerminals>(20ms, kQuickTaskMaxWait);
             superviseTerminals(*terminals);
             return terminals;
         });

@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+#include "app/api/auth_rest_client.h"
+#include "support/backend_fixture.h"
 #include "support/broker_process.h"
 #include "terminal_link_fixture.h"
 
@@ -38,6 +40,30 @@ protected:
         return !m_stopped;
     }
 
+    // The POS terminal's plugin publishes a context showing `screen`, stamped a second after
+    // the one before.
+    void publishContext(const char *screen)
+    {
+        const QDateTime created = clock->now();
+        nlohmann::ordered_json data = {
+            {"id", "task-1"},
+            {"terminal_id", service<ServiceTerminals>().terminalId().toStdString()},
+            {"component_key", "guest-screen-app"},
+            {"method", "gs_update_context"},
+            {"payload", {{"terminalId", "plugin-7f3a"}, {"currentIikoScreen", screen}}},
+            {"created_at", created.toString(Qt::ISODateWithMs).toStdString()}};
+        admin->publish(
+            queue, QByteArray::fromStdString(
+                       nlohmann::ordered_json{{"method", "create_task"}, {"data", data}}.dump()));
+        clock->advance(1s);
+    }
+
+    bool shows(const char *screen) const
+    {
+        const auto &context = service<ServiceAppContext>().payload();
+        return context && context->currentIikoScreen() == QString::fromUtf8(screen);
+    }
+
     std::optional<BrokerProcess> process;
 
 private:
@@ -59,22 +85,92 @@ TEST_F(TerminalLinkOutageTest, BrokerRestartIsSurvivedAndTheLatestContextApplied
     ASSERT_TRUE(waitFor([&] { return !link().isReconnectInFlight(); }));
     EXPECT_EQ(link().reconnectRetryAttempt(), 0);
 
-    for (const char *screen : {"menu", "order"}) {
-        const QDateTime created = clock->now();
-        nlohmann::ordered_json data = {
-            {"id", "task-1"},
-            {"terminal_id", service<ServiceTerminals>().terminalId().toStdString()},
-            {"component_key", "guest-screen-app"},
-            {"method", "gs_update_context"},
-            {"payload", {{"terminalId", "plugin-7f3a"}, {"currentIikoScreen", screen}}},
-            {"created_at", created.toString(Qt::ISODateWithMs).toStdString()}};
-        admin->publish(
-            queue, QByteArray::fromStdString(
-                       nlohmann::ordered_json{{"method", "create_task"}, {"data", data}}.dump()));
-        clock->advance(1s);
+    for (const char *screen : {"menu", "order"})
+        publishContext(screen);
+    ASSERT_TRUE(waitFor([&] { return shows("order"); }));
+}
+
+// The maker's auth backend beside the terminal backend: it answers the scripted failures first,
+// then hands out tokens, each the only one the terminal backend accepts from then on.
+class AuthRefusalOutageTest : public TerminalLinkOutageTest
+{
+protected:
+    void SetUp() override
+    {
+        TerminalLinkOutageTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        auth.server().route(QStringLiteral("/realms/master/protocol/openid-connect/token"),
+                            QHttpServerRequest::Method::Post, [this] {
+                                ++tokenRequests;
+                                if (!failures.isEmpty())
+                                    return jsonResponse(R"({"error":"invalid_grant"})",
+                                                        failures.takeFirst());
+                                const QString token = QStringLiteral("token-%1").arg(tokenRequests);
+                                backend->requiredToken = token;
+                                return jsonResponse(BackendTest::tokenAnswer(token));
+                            });
+        Registry &r = *registry;
+        r.unregister<Config>();
+        r.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
+            {{QStringLiteral("auth/password"), QStringLiteral("test-password")},
+             {QStringLiteral("backends/auth_base_url"), auth.url()},
+             {QStringLiteral("backends/terminals_base_url"), backend->url()}})));
+        r.registerLazySingleton<AuthRestClient>(
+            [url = auth.url()] { return std::make_shared<AuthRestClient>(url); });
+        r.unregister<ServiceAuth>();
+        r.registerLazySingleton<ServiceAuth>([] {
+            auto login = std::make_shared<ServiceAuth>(50ms, 400ms);
+            superviseAuth(*login);
+            return login;
+        });
     }
-    ASSERT_TRUE(waitFor([&] {
-        const auto &context = service<ServiceAppContext>().payload();
-        return context && context->currentIikoScreen() == QStringLiteral("order");
-    }));
+
+    LoopbackHttpServer auth;
+    // Statuses the token endpoint answers before it works again.
+    QList<int> failures;
+    int tokenRequests = 0;
+};
+
+// A refused login (a realm lockout, a changed password) is the same on every screen, so pairing
+// anew could not mend it; a forgotten token must not leave later calls without a login.
+TEST_F(AuthRefusalOutageTest, RefusedOrFailedLoginsAroundABrokerRestartKeepThePairingAndRelink)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        await([]() -> QCoro::Task<> { co_await service<ServiceAuth>().getNewToken(false); }()));
+    ASSERT_NO_FATAL_FAILURE(reconnected());
+    const struct
+    {
+        const char *name;
+        QList<int> failures;
+        const char *screen;
+    } cases[] = {
+        {"refused three times", {401, 401, 401}, "order"},
+        {"not found", {404}, "menu"},
+        {"unprocessable", {422}, "payment"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        failures = c.failures;
+        const int tokenRequestsBefore = tokenRequests;
+        const int relinksBefore = countLogged(QStringLiteral("reconnect успешен"));
+        // The held token expires, and the broker restarts.
+        backend->requiredToken = QStringLiteral("revoked");
+        ASSERT_TRUE(process->run(QStringLiteral("bounce")));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return countLogged(QStringLiteral("reconnect успешен")) > relinksBefore &&
+                       !link().isReconnectInFlight() && service<ServiceRabbit>().isConsuming();
+            },
+            30s));
+        EXPECT_TRUE(service<ServicePayloads>().rootPayload().has_value());
+        // Every failure cost one login, and one more worked: the refusals were waited out, not
+        // knocked on by every retry.
+        EXPECT_EQ(tokenRequests - tokenRequestsBefore, c.failures.size() + 1);
+        publishContext(c.screen);
+        ASSERT_TRUE(waitFor([&] { return shows(c.screen); }));
+    }
+    EXPECT_TRUE(logged(QStringLiteral("Auth: вход отклонён, токен забыт, привязка сохранена")));
+    EXPECT_TRUE(logged(QStringLiteral("Auth: вход восстановлен")));
+    EXPECT_FALSE(logged(QStringLiteral("pluginConnectionData == null")));
 }

@@ -152,6 +152,56 @@ TEST_F(TerminalLinkTest, WatchRenewsTheSubscriptionOnlyPastTheThreshold)
     EXPECT_TRUE(logged(QStringLiteral("sendSubscribe[watch] итог taskId[subscribe-2] status[1]")));
 }
 
+// A backend that names its expiration in milliseconds by mistake would have the subscribe polled
+// for hours while the watch waits on it.
+TEST_F(TerminalLinkTest, TaskThatNeverSettlesEndsAtTheCapAndTheWatchGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(reconnected());
+    backend->taskExpiration = 60000;
+    backend->subscribeSettlesOnPoll = 0;
+    clock->advance(std::chrono::minutes(181));
+    ASSERT_NO_FATAL_FAILURE(await(link().onWatchTimerFire()));
+    EXPECT_TRUE(logged(QStringLiteral("ожидание задачи прервано по пределу taskId[subscribe-2]")));
+    EXPECT_TRUE(logged(QStringLiteral("sendSubscribe[watch] таймаут опроса статуса status[0]")));
+    EXPECT_LT(backend->subscribePolls, 100);
+    EXPECT_TRUE(link().isWatchRetryArmed());
+
+    // The next run, on a backend that settles again, renews the subscription.
+    backend->taskExpiration = 5;
+    backend->subscribeSettlesOnPoll = 1;
+    ASSERT_NO_FATAL_FAILURE(await(link().onWatchTimerFire()));
+    EXPECT_TRUE(logged(QStringLiteral("sendSubscribe[watch] итог taskId[subscribe-3] status[1]")));
+    EXPECT_TRUE(link().isWatchArmed());
+}
+
+TEST_F(TerminalLinkTest, BrokerLossDuringAReconnectLeadsToOneMoreReconnect)
+{
+    ASSERT_NO_FATAL_FAILURE(reconnected());
+    // The subscribe of the next reconnect takes a while to settle: the link it built is lost
+    // meanwhile.
+    backend->taskExpiration = 50;
+    backend->subscribeSettlesOnPoll = 45;
+    const auto running = run(link().requestReconnect(Reason::healthPingRabbitTimeout));
+    ASSERT_TRUE(waitFor(
+        [&] { return backend->subscribes == 2 && service<ServiceRabbit>().isConsuming(); }));
+    admin->deleteQueue(queue);
+    ASSERT_TRUE(waitFor([&] { return !service<ServiceRabbit>().isConsuming(); }));
+    ASSERT_TRUE(link().isReconnectInFlight());
+    backend->subscribeSettlesOnPoll = 1;
+    ASSERT_TRUE(waitFor([&] { return running->done; }));
+    EXPECT_TRUE(logged(QStringLiteral("TerminalConnection: потеря связи во время reconnect "
+                                      "запомнена причина[rabbit_consumer_lost]")));
+
+    ASSERT_TRUE(waitFor([&] {
+        return backend->connects == 3 && !link().isReconnectInFlight() &&
+               service<ServiceRabbit>().isConsuming();
+    }));
+    EXPECT_TRUE(logged(QStringLiteral("reconnect причина[rabbit_consumer_lost]")));
+    EXPECT_EQ(admin->consumerCount(queue), 1);
+    QTest::qWait(300);
+    EXPECT_EQ(backend->connects, 3);
+}
+
 TEST(TerminalConnectionThresholdTest, RenewalThresholdIsThreeQuartersRoundedHalfUp)
 {
     EXPECT_EQ(ServiceTerminalConnection::subscribeThresholdMinutes(20), 15);

@@ -28,36 +28,41 @@ FakeTerminalBackend::FakeTerminalBackend(BrokerAdmin &admin, AmqpConnectionSetti
     , m_broker(std::move(broker))
 {
     QHttpServer &server = m_http.server();
-    server.route(QStringLiteral("/api/v1/terminals/<arg>/components/<arg>/connect"),
-                 [this](const QString &screen, const QString &component) {
-                     ++connects;
-                     if (connectStatus != 200)
-                         return answer({{"error", "connect refused"}}, connectStatus);
-                     // The backend provisions the screen's queue with every connect.
-                     try {
-                         m_admin.declareQueue(screen + QLatin1Char('-') + component);
-                     } catch (const std::exception &) {
-                         return answer({{"error", "broker unavailable"}}, 503);
-                     }
-                     nlohmann::ordered_json config = nlohmann::ordered_json::object();
-                     if (sessionTimeoutMinutes)
-                         config["session_timeout_minutes"] = *sessionTimeoutMinutes;
-                     return answer({{"id", screen.toStdString()},
-                                    {"number", 1},
-                                    {"rabbit_mq_config",
-                                     {{"user", m_broker.user.toStdString()},
-                                      {"password", m_broker.password.toStdString()},
-                                      {"vhost", m_broker.virtualHost.toStdString()},
-                                      {"host", "127.0.0.1"},
-                                      {"port", QString::number(m_broker.port).toStdString()}}},
-                                    {"config", {{"data", config}}},
-                                    {"attributes", nlohmann::ordered_json::array()},
-                                    {"tasks", nlohmann::ordered_json::array()}});
-                 });
+    server.route(
+        QStringLiteral("/api/v1/terminals/<arg>/components/<arg>/connect"),
+        [this](const QString &screen, const QString &component, const QHttpServerRequest &request) {
+            if (!isAuthorized(request))
+                return answer({{"error", "unauthorized"}}, 401);
+            ++connects;
+            if (connectStatus != 200)
+                return answer({{"error", "connect refused"}}, connectStatus);
+            // The backend provisions the screen's queue with every connect.
+            try {
+                m_admin.declareQueue(screen + QLatin1Char('-') + component);
+            } catch (const std::exception &) {
+                return answer({{"error", "broker unavailable"}}, 503);
+            }
+            nlohmann::ordered_json config = nlohmann::ordered_json::object();
+            if (sessionTimeoutMinutes)
+                config["session_timeout_minutes"] = *sessionTimeoutMinutes;
+            return answer({{"id", screen.toStdString()},
+                           {"number", 1},
+                           {"rabbit_mq_config",
+                            {{"user", m_broker.user.toStdString()},
+                             {"password", m_broker.password.toStdString()},
+                             {"vhost", m_broker.virtualHost.toStdString()},
+                             {"host", "127.0.0.1"},
+                             {"port", QString::number(m_broker.port).toStdString()}}},
+                           {"config", {{"data", config}}},
+                           {"attributes", nlohmann::ordered_json::array()},
+                           {"tasks", nlohmann::ordered_json::array()}});
+        });
     server.route(
         QStringLiteral("/api/v1/terminals/<arg>/components/<arg>/tasks"),
         [this](const QString &terminal, const QString &component,
                const QHttpServerRequest &request) {
+            if (!isAuthorized(request))
+                return answer({{"error", "unauthorized"}}, 401);
             const nlohmann::ordered_json body =
                 nlohmann::ordered_json::parse(request.body().toStdString(), nullptr, false);
             const QString method = QString::fromStdString(body.value("method", ""));
@@ -92,13 +97,24 @@ FakeTerminalBackend::FakeTerminalBackend(BrokerAdmin &admin, AmqpConnectionSetti
             }
             return answer(m_tasks.value(id));
         });
-    server.route(QStringLiteral("/api/v1/tasks/<arg>"), [this](const QString &id) {
-        if (!m_tasks.contains(id))
-            return answer({{"error", "no such task"}}, 404);
-        if (m_subscribePolls.contains(id))
-            return answer(pollSubscribe(id));
-        return answer(m_tasks.value(id));
-    });
+    server.route(QStringLiteral("/api/v1/tasks/<arg>"),
+                 [this](const QString &id, const QHttpServerRequest &request) {
+                     if (!isAuthorized(request))
+                         return answer({{"error", "unauthorized"}}, 401);
+                     if (!m_tasks.contains(id))
+                         return answer({{"error", "no such task"}}, 404);
+                     if (m_subscribePolls.contains(id))
+                         return answer(pollSubscribe(id));
+                     return answer(m_tasks.value(id));
+                 });
+}
+
+bool FakeTerminalBackend::isAuthorized(const QHttpServerRequest &request)
+{
+    if (!requiredToken || request.value("Authorization") == "Bearer " + requiredToken->toUtf8())
+        return true;
+    ++unauthorized;
+    return false;
 }
 
 const nlohmann::ordered_json &FakeTerminalBackend::pollSubscribe(const QString &id)

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QHash>
+#include <QHttpServerRequest>
 #include <QString>
 
 #include "app/services/amqp_connection_settings.h"
@@ -20,6 +21,9 @@ public:
 
     QString url() const { return m_http.url(); }
 
+    // When set, every call must carry "Bearer <token>" or is answered 401, as once a login
+    // expired.
+    std::optional<QString> requiredToken;
     // HTTP status of the connect and of creating a subscribe task (200 works).
     int connectStatus = 200;
     int subscribeStatus = 200;
@@ -41,12 +45,15 @@ public:
     std::optional<nlohmann::ordered_json> subscribeResult;
 
     int connects = 0;
+    // Calls refused for a missing or stale token.
+    int unauthorized = 0;
     int subscribes = 0;
     int pings = 0;
     // Queries of subscribe tasks.
     int subscribePolls = 0;
 
 private:
+    bool isAuthorized(const QHttpServerRequest &request);
     nlohmann::ordered_json task(const QString &id, const QString &terminal,
                                 const QString &component, const QString &method, int status,
                                 const std::optional<nlohmann::ordered_json> &result) const;

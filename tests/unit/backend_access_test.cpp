@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QHttpServerRequest>
+#include <QSignalSpy>
 
 #include "app/api/auth_rest_client.h"
 #include "app/api/payloads_rest_client.h"
@@ -33,6 +34,17 @@ protected:
         BackendTest::SetUp();
         alerts = std::make_shared<RecordingAlertPresenter>();
         registry->registerSingleton<AlertPresenter>(alerts);
+    }
+
+    // The auth service under test, pausing `first` after a refusal, doubling up to `ceiling`.
+    ServiceAuth &loginWithPauses(std::chrono::milliseconds first, std::chrono::milliseconds ceiling)
+    {
+        auto login = std::make_shared<ServiceAuth>(first, ceiling);
+        registry->unregister<ServiceAuth>();
+        registry->registerSingleton<ServiceAuth>(login);
+        registry->unregister<TokenSource>();
+        registry->registerSingleton<TokenSource>(login);
+        return *login;
     }
 
     void holdToken(const QString &token)
@@ -199,15 +211,17 @@ TEST_F(BackendAccessTest, NotFoundReachesTheSpecificExecutorAndServerErrorTheDef
     EXPECT_EQ(alerts->shown.front().title, "База недоступна");
 }
 
-// The frame forgets the login and the pairing only when the auth backend refused the screen's
-// credentials; an auth backend that is down or failing is waited out with the pairing kept.
-TEST_F(BackendAccessTest, OnlyARefusedLoginUnpairsTheScreen)
+// A refused login is the same on every screen of a maker: pairing anew could not mend it, so the
+// pairing stays, the token goes, staff are told and the auth service logs in again later. An auth
+// backend that is down or failing is waited out with the token kept.
+TEST_F(BackendAccessTest, RefusedLoginForgetsOnlyTheTokenAndTellsStaff)
 {
     const struct
     {
         int refreshStatus; // 0: the auth backend does not answer in time
-        bool unpairs;
+        bool refused;
     } cases[] = {{0, false}, {500, false}, {503, false}, {400, true}, {401, true}};
+    loginWithPauses(std::chrono::hours(1), std::chrono::hours(1));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.refreshStatus);
         backend.server().~QHttpServer();
@@ -244,20 +258,134 @@ TEST_F(BackendAccessTest, OnlyARefusedLoginUnpairsTheScreen)
         const ResponseDetails<RootPayload> details = runToEnd(request.send());
         ASSERT_TRUE(details.apiError.has_value());
         EXPECT_EQ(details.apiError->response().statusCode, 401);
-        EXPECT_EQ(service<ServicePayloads>().rootPayload().has_value(), !c.unpairs);
-        if (c.unpairs) {
-            EXPECT_FALSE(service<ServiceAuth>().isContainsToken());
+        EXPECT_TRUE(service<ServicePayloads>().rootPayload().has_value());
+        EXPECT_EQ(service<ServiceAuth>().isContainsToken(), !c.refused);
+        EXPECT_EQ(service<ServiceAuth>().isReloginPending(), c.refused);
+        if (c.refused) {
             ASSERT_TRUE(waitFor([&] { return !alerts->shown.isEmpty(); }));
             EXPECT_EQ(alerts->shown.front().title, "Не удалось войти в аккаунт");
             continue;
         }
-        // The next call, once the auth backend is back, gets through on the kept pairing.
-        EXPECT_TRUE(service<ServiceAuth>().isContainsToken());
+        // The next call, once the auth backend is back, gets through.
         for (const auto &alert : std::as_const(alerts->shown))
             EXPECT_NE(alert.title, "Не удалось войти в аккаунт");
         authBackendBack = true;
         Request<RootPayload> next([] { return service<PayloadsRestClient>().getPayload("1"); });
         EXPECT_TRUE(runToEnd(next.send()).response.has_value());
-        EXPECT_TRUE(service<ServicePayloads>().rootPayload().has_value());
     }
+}
+
+// A token forgotten because the auth backend could not place the request (404, 422) is no
+// refusal: the next call logs in afresh instead of passing every later 401 on.
+TEST_F(BackendAccessTest, ForgottenTokenMeansAFreshLoginOnTheNextCall)
+{
+    for (const int refreshStatus : {404, 422}) {
+        SCOPED_TRACE(refreshStatus);
+        backend.server().~QHttpServer();
+        new (&backend.server()) QHttpServer;
+        ASSERT_TRUE(backend.server().listen(QHostAddress::LocalHost, backend.port()));
+        tokenRequests = 0;
+        holdToken("stale");
+        QList<int> failures{refreshStatus};
+        backend.server().route("/auth/realms/master/protocol/openid-connect/token",
+                               QHttpServerRequest::Method::Post, [&] {
+                                   ++tokenRequests;
+                                   if (!failures.isEmpty())
+                                       return jsonResponse("{}", failures.takeFirst());
+                                   return jsonResponse(tokenAnswer("fresh"));
+                               });
+        backend.server().route("/terminals/api/v1/tasks/<arg>",
+                               [](const QString &id, const QHttpServerRequest &request) {
+                                   if (request.value("Authorization") != "Bearer fresh")
+                                       return jsonResponse("{}", 401);
+                                   return jsonResponse(taskAnswer(id));
+                               });
+        EXPECT_THROW(runToEnd(service<TerminalsRestClient>().getTask("a")), HttpFailure);
+        EXPECT_FALSE(service<ServiceAuth>().isContainsToken());
+        EXPECT_FALSE(service<ServiceAuth>().isReloginPending());
+        EXPECT_EQ(runToEnd(service<TerminalsRestClient>().getTask("b")).id(), "b");
+        EXPECT_EQ(tokenRequests, 2);
+    }
+}
+
+namespace {
+
+class ReloginTest : public BackendAccessTest
+{
+protected:
+    // The token endpoint refuses `refusals` times, then hands out "fresh-<n>"; the payload
+    // backend takes only a fresh token.
+    void serve(int refusals)
+    {
+        backend.server().route("/auth/realms/master/protocol/openid-connect/token",
+                               QHttpServerRequest::Method::Post, [this, refusals] {
+                                   ++tokenRequests;
+                                   if (tokenRequests <= refusals)
+                                       return jsonResponse(R"({"error":"invalid_grant"})", 401);
+                                   return jsonResponse(
+                                       tokenAnswer(QString("fresh-%1").arg(tokenRequests)));
+                               });
+        backend.server().route("/payloads/api/v1/payload/<arg>",
+                               [](const QString &, const QHttpServerRequest &request) {
+                                   if (!request.value("Authorization").startsWith("Bearer fresh"))
+                                       return jsonResponse("{}", 401);
+                                   return jsonResponse(kPayload);
+                               });
+    }
+
+    ResponseDetails<RootPayload> fetchPayload()
+    {
+        Request<RootPayload> request([] { return service<PayloadsRestClient>().getPayload("1"); },
+                                     true, false);
+        return runToEnd(request.send());
+    }
+};
+
+} // namespace
+
+TEST_F(ReloginTest, RefusedLoginIsTriedAgainWithDoublingPausesUpToTheCeiling)
+{
+    ServiceAuth &login =
+        loginWithPauses(std::chrono::milliseconds(20), std::chrono::milliseconds(80));
+    QSignalSpy restored(&login, &ServiceAuth::loginRestored);
+    serve(4);
+    holdToken("stale");
+    ASSERT_TRUE(fetchPayload().apiError.has_value());
+    ASSERT_TRUE(restored.wait(5000));
+    EXPECT_EQ(tokenRequests, 5);
+    EXPECT_EQ(login.accessToken(), "fresh-5");
+    EXPECT_FALSE(login.isReloginPending());
+    const QStringList pauses = loggedMessages().filter("delaySec[");
+    ASSERT_EQ(pauses.size(), 4) << qPrintable(pauses.join('\n'));
+    EXPECT_TRUE(pauses[0].contains("Auth: вход отклонён, токен забыт, привязка сохранена, "
+                                   "повторный вход через delaySec[0.02]"))
+        << qPrintable(pauses[0]);
+    int step = 0;
+    for (const char *delay : {"delaySec[0.04]", "delaySec[0.08]", "delaySec[0.08]"}) {
+        const QString &line = pauses[++step];
+        EXPECT_TRUE(line.contains("Auth: повторный вход не удался, следующая попытка через " +
+                                  QString::fromLatin1(delay)))
+            << qPrintable(line);
+    }
+    EXPECT_TRUE(fetchPayload().response.has_value());
+    EXPECT_EQ(restored.size(), 1);
+}
+
+TEST_F(ReloginTest, WhileARefusalIsWaitedOutCallsFailWithoutKnockingAndAStaffLoginEndsTheWait)
+{
+    ServiceAuth &login = loginWithPauses(std::chrono::hours(1), std::chrono::hours(1));
+    QSignalSpy restored(&login, &ServiceAuth::loginRestored);
+    serve(1);
+    holdToken("stale");
+    ASSERT_TRUE(fetchPayload().apiError.has_value());
+    ASSERT_TRUE(login.isReloginPending());
+    const ResponseDetails<RootPayload> meanwhile = fetchPayload();
+    ASSERT_TRUE(meanwhile.apiError.has_value());
+    EXPECT_EQ(meanwhile.apiError->response().statusCode, 401);
+    EXPECT_EQ(tokenRequests, 1);
+
+    runToEnd(login.getNewToken(true));
+    EXPECT_FALSE(login.isReloginPending());
+    EXPECT_EQ(restored.size(), 1);
+    EXPECT_TRUE(fetchPayload().response.has_value());
 }

@@ -133,25 +133,87 @@ TEST_F(ServiceCrashLoopTest, CleanStopsAndSpreadOutCrashesDoNotCount)
 TEST_F(ServiceCrashLoopTest, SafeModeShowsTheLastContextThatReachedTheDisplay)
 {
     const AppContext presented = AppContext::fromJson(fixtureJson("app_context.json"));
+    const auto first = start();
+    service<ServiceAppContext>().setContext(presented);
+    first->onFramePresented();
+    // A context that never reached the display (it may be what breaks the screen).
+    service<ServiceAppContext>().setContext(
+        AppContext::fromJson(patched(fixtureJson("app_context.json"), "/terminalId",
+                                     nlohmann::ordered_json("never-presented"))));
+    first->onDispose();
+    // Three starts that crash before their first frame.
     for (int run = 0; run < 3; ++run) {
-        const auto crashed = start();
-        if (run == 0) {
-            service<ServiceAppContext>().setContext(presented);
-            crashed->onFramePresented();
-        }
-        // A context that never reached the display (it may be what breaks the screen).
-        service<ServiceAppContext>().setContext(
-            AppContext::fromJson(patched(fixtureJson("app_context.json"), "/terminalId",
-                                         nlohmann::ordered_json("never-presented"))));
         clock->advance(1min);
+        start();
     }
     service<ServiceAppContext>().clear();
+    clock->advance(1min);
     const auto safe = start();
     ASSERT_TRUE(safe->isSafeMode());
     safe->restoreLastGoodContext();
     EXPECT_TRUE(safe->restoredContext());
     ASSERT_TRUE(service<ServiceAppContext>().payload().has_value());
     EXPECT_EQ(service<ServiceAppContext>().payload()->toJson(), presented.toJson());
+}
+
+// An old context is likely a past guest's order, and one a run died under may be what kills the
+// screen: safe mode then starts from the idle screen.
+TEST_F(ServiceCrashLoopTest, SafeModeStartsIdleUnlessTheContextIsRecentAndNoRunDiedUnderIt)
+{
+    const struct
+    {
+        const char *name;
+        std::chrono::minutes presentedAgo;
+        bool runThatShowedItCrashed;
+        bool shown;
+        const char *reason;
+    } cases[] = {
+        {"four minutes, shown by a run that stopped cleanly", 4min, false, true, ""},
+        {"exactly ten minutes", 10min, false, true, ""},
+        {"eleven minutes", 11min, false, false, "причина[устарел]"},
+        {"hours", 5h, false, false, "причина[устарел]"},
+        {"the run that showed it crashed", 4min, true, false,
+         "причина[аварийное завершение при нём]"},
+        {"a run showing it crashed, long ago", 5h, true, false,
+         "причина[аварийное завершение при нём]"},
+    };
+    const AppContext presented = AppContext::fromJson(fixtureJson("app_context.json"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolsStorage &storage = service<ToolsStorage>();
+        for (const QString &key :
+             {ServiceCrashLoop::keyRunning, ServiceCrashLoop::keyUncleanEnds,
+              ServiceCrashLoop::keyLastGoodContext, ServiceCrashLoop::keyLastGoodContextAt,
+              ServiceCrashLoop::keyLastGoodContextOfRun,
+              ServiceCrashLoop::keyLastGoodContextEndedUnclean})
+            storage.remove(key);
+        service<ServiceAppContext>().clear();
+        clock->set(kNow);
+
+        const auto shower = start();
+        service<ServiceAppContext>().setContext(presented);
+        shower->onFramePresented();
+        if (!c.runThatShowedItCrashed)
+            shower->onDispose();
+        service<ServiceAppContext>().clear();
+        // Starts that crash before their first frame, a minute apart, up to the safe one.
+        const int crashingStarts = c.runThatShowedItCrashed ? 2 : 3;
+        clock->set(kNow.addSecs(60 * (c.presentedAgo.count() - crashingStarts)));
+        for (int run = 0; run < crashingStarts; ++run) {
+            start();
+            clock->advance(1min);
+        }
+        const auto safe = start();
+        ASSERT_TRUE(safe->isSafeMode());
+        safe->restoreLastGoodContext();
+        EXPECT_EQ(safe->restoredContext(), c.shown);
+        EXPECT_EQ(service<ServiceAppContext>().payload().has_value(), c.shown);
+        if (!c.shown) {
+            EXPECT_TRUE(logged(QStringLiteral("App: безопасный режим, последний контекст не "
+                                              "показан ") +
+                               QString::fromUtf8(c.reason)));
+        }
+    }
 }
 
 TEST_F(ServiceCrashLoopTest, OutsideSafeModeNoContextIsRestored)

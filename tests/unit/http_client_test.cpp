@@ -7,6 +7,7 @@
 #include "support/loopback_http_server.h"
 #include "support/run_to_end.h"
 #include "support/test_registry.h"
+#include "support/trickling_http_server.h"
 
 namespace {
 
@@ -113,6 +114,27 @@ TEST_F(HttpClientTest, SilentServerBecomesATimeoutWithoutResponse)
     EXPECT_TRUE(logged("Request <= [GET " + http.url("/hang") +
                        "] headers[{}] Exception [HttpFailure] [timeout"))
         << qPrintable(loggedMessages().join('\n'));
+}
+
+// A byte every 50 ms keeps a 200 ms silence time-out from ever firing, and the whole body would
+// take a minute: only the deadline ends the call.
+TEST_F(HttpClientTest, TricklingAnswerFailsAtTheDeadlineAsATimeout)
+{
+    TricklingHttpServer trickling(std::chrono::milliseconds(50), 1200);
+    HttpClientBuilder::setTimeout(std::chrono::milliseconds(200));
+    HttpClientBuilder::setDeadline(std::chrono::milliseconds(600));
+    auto client = HttpClientBuilder::instanceHttpClient({}, {});
+    HttpClientBuilder::setTimeout(HttpClient::kDefaultTimeout);
+    HttpClientBuilder::setDeadline(HttpClient::kDefaultDeadline);
+    HttpRequestOptions options;
+    options.method = "GET";
+    options.uri = QUrl(trickling.url("/api/v1/tasks/slow"));
+    auto outcome = run(*client, options);
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_EQ(outcome.failure->type(), HttpFailure::Type::Timeout);
+    EXPECT_FALSE(outcome.failure->response().has_value());
+    EXPECT_GT(trickling.bytesTrickled(), 0) << "the answer was under way";
+    EXPECT_LT(trickling.bytesTrickled(), trickling.bodyBytes());
 }
 
 TEST_F(HttpClientTest, SlowRequestSettingDelaysMatchingAnswersOnly)

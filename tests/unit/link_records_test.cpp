@@ -266,7 +266,8 @@ TEST(TerminalReconnectReason, Labels)
         {TerminalReconnectReason::rabbitConsumerLost, "rabbit_consumer_lost"},
         {TerminalReconnectReason::healthRabbitDown, "health_rabbit"},
         {TerminalReconnectReason::healthPingOffline, "health_ping_offline"},
-        {TerminalReconnectReason::healthPingRabbitTimeout, "health_ping_rabbit_timeout"}};
+        {TerminalReconnectReason::healthPingRabbitTimeout, "health_ping_rabbit_timeout"},
+        {TerminalReconnectReason::loginRestored, "login_restored"}};
     for (const auto &[reason, label] : labels)
         EXPECT_EQ(terminalReconnectReasonLabel(reason), QLatin1String(label));
 }

@@ -22,15 +22,20 @@ SimFaults::Endpoint endpointOf(const std::string &name)
 
 SimFaults::Mode modeOf(const std::string &name)
 {
+    if (name == "401")
+        return SimFaults::Mode::error401;
     if (name == "500")
         return SimFaults::Mode::error500;
     if (name == "503")
         return SimFaults::Mode::error503;
     if (name == "timeout")
         return SimFaults::Mode::timeout;
+    if (name == "trickle")
+        return SimFaults::Mode::trickle;
     if (name == "none")
         return SimFaults::Mode::none;
-    throw std::invalid_argument("fault: unknown mode \"" + name + "\" (500, 503, timeout, none)");
+    throw std::invalid_argument("fault: unknown mode \"" + name +
+                                "\" (401, 500, 503, timeout, trickle, none)");
 }
 
 std::string textAt(const nlohmann::ordered_json &step, const char *key)
@@ -51,7 +56,16 @@ void SimFaults::apply(const nlohmann::ordered_json &step)
         understood = true;
     }
     if (step.contains("endpoint")) {
-        m_modes.insert(endpointOf(textAt(step, "endpoint")), modeOf(textAt(step, "mode")));
+        const Mode mode = modeOf(textAt(step, "mode"));
+        if (mode == Mode::trickle) {
+            const auto interval = step.find("interval_ms");
+            if (interval != step.end() &&
+                (!interval->is_number_integer() || interval->get<int>() <= 0))
+                throw std::invalid_argument("fault: trickle needs \"interval_ms\" > 0");
+            m_trickleIntervalMs =
+                interval != step.end() ? interval->get<int>() : kDefaultTrickleIntervalMs;
+        }
+        m_modes.insert(endpointOf(textAt(step, "endpoint")), mode);
         understood = true;
     }
     if (step.contains("ping")) {

@@ -12,9 +12,13 @@ class SimFaults
 {
 public:
     enum class Endpoint { auth, payload, connect, tasks, task };
-    enum class Mode { none, error500, error503, timeout };
+    // error401 refuses as a realm lockout or a changed password does; trickle answers one byte
+    // of the body per trickle interval, as a slow proxy would.
+    enum class Mode { none, error401, error500, error503, timeout, trickle };
+    static constexpr int kDefaultTrickleIntervalMs = 5000;
 
-    // {"endpoint": "connect", "mode": "500" | "503" | "timeout" | "none"}
+    // {"endpoint": "connect", "mode": "401" | "500" | "503" | "timeout" | "trickle" | "none",
+    //  "interval_ms": 5000 (trickle only)}
     // {"ping": "drop" | "delay" | "normal", "delay_ms": 20000}
     // {"subscribe": "offline" | "normal"}
     // {"images": "fail", "percent": 10} | {"images": "normal"}
@@ -26,6 +30,7 @@ public:
     bool dropPingEcho() const { return m_dropPingEcho; }
     int pingEchoDelayMs() const { return m_pingEchoDelayMs; }
     bool subscribeOffline() const { return m_subscribeOffline; }
+    int trickleIntervalMs() const { return m_trickleIntervalMs; }
     // Whether the picture request with this running number (from 1) fails: exactly `percent`
     // of every hundred consecutive requests, spread evenly, so a run is repeatable.
     bool failsImageRequest(int number) const;
@@ -34,6 +39,7 @@ private:
     QHash<Endpoint, Mode> m_modes;
     bool m_dropPingEcho = false;
     int m_pingEchoDelayMs = 0;
+    int m_trickleIntervalMs = kDefaultTrickleIntervalMs;
     bool m_subscribeOffline = false;
     int m_imageFailurePercent = 0;
 };

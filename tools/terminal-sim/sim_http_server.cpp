@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QHttpServerRequest>
 #include <QMetaEnum>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
 
@@ -75,7 +76,15 @@ bool SimHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
                 std::make_unique<QHttpServerResponder>(makeResponder(request, socket)));
             return true;
         }
-        if (mode == SimFaults::Mode::error500) {
+        if (mode == SimFaults::Mode::trickle) {
+            m_parts.log(line + QStringLiteral(" trickled (fault)"));
+            trickle(socket, answer);
+            return true;
+        }
+        if (mode == SimFaults::Mode::error401) {
+            answer = {Status::Unauthorized, jsonBody({{"error", "invalid_grant"}})};
+            m_parts.log(line + QStringLiteral(" replaced by 401 (fault)"));
+        } else if (mode == SimFaults::Mode::error500) {
             answer = {Status::InternalServerError, errorBody(QStringLiteral("simulated failure"))};
             m_parts.log(line + QStringLiteral(" replaced by 500 (fault)"));
         } else if (mode == SimFaults::Mode::error503) {
@@ -89,6 +98,24 @@ bool SimHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     }
     makeResponder(request, socket).write(answer.body, "application/json", answer.status);
     return true;
+}
+
+void SimHttpServer::trickle(QTcpSocket *socket, Answer answer)
+{
+    // Written by hand: the responder only sends a body whole.
+    socket->write("HTTP/1.1 " + QByteArray::number(int(answer.status)) +
+                  " Trickle\r\nContent-Type: application/json\r\nContent-Length: " +
+                  QByteArray::number(answer.body.size()) + "\r\n\r\n");
+    // Owned by the socket: a client that gives up ends the trickle.
+    auto *timer = new QTimer(socket);
+    timer->setInterval(m_parts.faults.trickleIntervalMs());
+    QObject::connect(timer, &QTimer::timeout, socket,
+                     [socket, timer, body = answer.body, sent = qsizetype(0)]() mutable {
+                         socket->write(body.mid(sent, 1));
+                         if (++sent >= body.size())
+                             timer->stop();
+                     });
+    timer->start();
 }
 
 void SimHttpServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -59,6 +59,8 @@ private:
         QByteArray body;
     };
 
+    // Sends the answer's headers at once and its body a byte per trickle interval.
+    void trickle(QTcpSocket *socket, Answer answer);
     Answer route(const QHttpServerRequest &request, const QStringList &path, int &endpoint);
     Answer token(const QHttpServerRequest &request, const QStringList &path);
     Answer payload(const QStringList &path);

@@ -70,7 +70,9 @@ QCoro::Task<ErrorOutcome> RefreshTokenInterceptor::onQueuedError(HttpFailure fai
         request.setHeader(kAuthorization, *current);
         co_return co_await retry(std::move(request));
     }
-    if (!auth.authData())
+    // A forgotten token means a fresh login, unless a refusal is being waited out: then only the
+    // auth service's own paced logins ask the auth backend.
+    if (!auth.authData() && auth.isReloginPending())
         co_return failure;
 
     DirectLogger::debug(QStringLiteral("[RefreshTokenInterceptor] Try refresh token on error ") +
@@ -112,10 +114,12 @@ QCoro::Task<ErrorOutcome> RefreshTokenInterceptor::onQueuedError(HttpFailure fai
         service<ErrorReporter>().captureException(other);
     } catch (...) {
     }
-    if (refreshStatus && (*refreshStatus == 422 || *refreshStatus == 401 || *refreshStatus == 404))
-        auth.clear();
-    if (refreshStatus && refusesCredentials(*refreshStatus))
+    if (refreshStatus && refusesCredentials(*refreshStatus)) {
+        auth.onLoginRefused();
         co_return markedLoginRefused(failure);
+    }
+    if (refreshStatus && (*refreshStatus == 422 || *refreshStatus == 404))
+        auth.clear();
     co_return failure;
 }
 

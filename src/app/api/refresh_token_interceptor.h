@@ -11,9 +11,9 @@
 class RefreshTokenInterceptor : public QueuedHttpInterceptor
 {
 public:
-    // Marks the 401 passed on after the auth backend refused the screen's credentials outright.
-    // Only such a failure means the login is lost for good; an unreachable or failing auth
-    // backend is waited out, and the next supervision tick tries again.
+    // Marks the 401 passed on after the auth backend refused the screen's credentials outright:
+    // the request frame tells staff. An unreachable or failing auth backend is waited out, and
+    // the next supervision tick tries again.
     static constexpr auto kLoginRefused = "loginRefused";
 
     explicit RefreshTokenInterceptor(std::shared_ptr<HttpClient> retryClient);

@@ -18,8 +18,6 @@ FailedRequestInterceptor failedRequestReporter();
 void reportToTracker(const AnyError &error);
 // The auth backend refused the screen's credentials while renewing the login for this request.
 bool isLoginRefused(const HttpFailure &failure);
-// The login is lost for good: forget it and the pairing.
-void forgetLogin();
 // Shows the error alert when the window has a live root and the text is present.
 void showErrorAlert(const std::optional<QString> &text, const QString &debugMessage);
 
@@ -64,13 +62,12 @@ protected:
     ResponseDetails<T> catchErrorApiResponse(const HttpFailure &failure) override
     {
         m_failedRequestReporter.onError(failure);
-        // A 401 after a refresh that merely failed (auth backend down) keeps the pairing: the
-        // screen must not need staff because of an outage.
+        // Staff learn of a refused login; the auth service logs in again by itself and the
+        // pairing stays. A refresh that merely failed (auth backend down) shows nothing extra.
         if (m_isAutoCatchTokenError && failure.response()->statusCode == 401 &&
             RequestSupport::isLoginRefused(failure)) {
             this->hideProgress();
             this->displayError(RequestSupport::authErrorText());
-            RequestSupport::forgetLogin();
         }
         return RequestBase<T>::catchErrorApiResponse(failure);
     }

@@ -1,5 +1,4 @@
 #include "app/api/refresh_token_interceptor.h"
-#include "app/api/token_source.h"
 #include "app/app_translates.h"
 #include "app/services/alert_presenter.h"
 #include "request.h"
@@ -44,11 +43,6 @@ void RequestSupport::reportToTracker(const AnyError &error)
 bool RequestSupport::isLoginRefused(const HttpFailure &failure)
 {
     return RefreshTokenInterceptor::isLoginRefused(failure);
-}
-
-void RequestSupport::forgetLogin()
-{
-    service<TokenSource>().clearApp();
 }
 
 void RequestSupport::showErrorAlert(const std::optional<QString> &text, const QString &debugMessage)

@@ -18,3 +18,15 @@ bool CrashLoopRule::isSafeMode(const QList<QDateTime> &ends, const QDateTime &no
 {
     return recent(ends, now).size() >= kUncleanEnds;
 }
+
+CrashLoopRule::Restore CrashLoopRule::restore(const QDateTime &presentedAt, bool endedUncleanUnder,
+                                              const QDateTime &now)
+{
+    if (endedUncleanUnder)
+        return Restore::endedUncleanUnder;
+    // A time after now comes from a clock set back: its age is unknown.
+    if (!presentedAt.isValid() || presentedAt > now ||
+        presentedAt.msecsTo(now) > std::chrono::milliseconds(kRestoreMaxAge).count())
+        return Restore::tooOld;
+    return Restore::allowed;
+}

@@ -2,9 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QPointer>
+
 #include "app/api/auth_rest_client.h"
 #include "app/api/request.h"
 #include "app/models/errors/api_unknown_error.h"
+#include "app/services/log_values.h"
 #include "app/services/service_payloads.h"
 #include "configs/config.h"
 #include "support/json/json_parser.h"
@@ -13,6 +16,14 @@
 #include "support/tools/tools_credential_store.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/launch.h"
+#include "support/utils/one_shot.h"
+
+ServiceAuth::ServiceAuth(std::chrono::milliseconds reloginFirstDelay,
+                         std::chrono::milliseconds reloginMaxDelay)
+    : m_reloginFirstDelay(reloginFirstDelay)
+    , m_reloginMaxDelay(reloginMaxDelay)
+    , m_reloginDelay(reloginFirstDelay)
+{}
 
 QCoro::Task<> ServiceAuth::init()
 {
@@ -88,7 +99,53 @@ QCoro::Task<AuthData> ServiceAuth::getNewToken(bool showProgress)
     const ResponseDetails<AuthData> details = co_await request.send();
     if (details.response) {
         setAuthData(*details.response);
+        // Any login ends the pause after a refusal, also one asked for by staff.
+        if (isReloginPending()) {
+            m_reloginTimer.reset();
+            m_reloginDelay = m_reloginFirstDelay;
+            logI(QStringLiteral("Auth: вход восстановлен"));
+            Q_EMIT loginRestored();
+        }
         co_return *details.response;
     }
     rethrowFailure(details, QStringLiteral("Failed auth.getToken"));
+}
+
+void ServiceAuth::onLoginRefused()
+{
+    clear();
+    if (isReloginPending())
+        return;
+    logE(
+        QStringLiteral("Auth: вход отклонён, токен забыт, привязка сохранена, повторный вход через "
+                       "delaySec[%1]")
+            .arg(LogValues::seconds(m_reloginDelay)));
+    scheduleRelogin();
+}
+
+void ServiceAuth::scheduleRelogin()
+{
+    armOneShot(this, m_reloginTimer, m_reloginDelay, [this] { launch(relogin()); });
+}
+
+QCoro::Task<> ServiceAuth::relogin()
+{
+    QPointer<ServiceAuth> self(this);
+    m_isReloginRunning = true;
+    std::optional<QString> failure;
+    try {
+        co_await getNewToken(false);
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    if (!self)
+        co_return;
+    m_isReloginRunning = false;
+    if (!failure)
+        co_return;
+    m_reloginDelay = std::min(m_reloginDelay * 2, m_reloginMaxDelay);
+    logE(QStringLiteral("Auth: повторный вход не удался, следующая попытка через delaySec[%1]")
+             .arg(LogValues::seconds(m_reloginDelay)),
+         *failure);
+    scheduleRelogin();
 }

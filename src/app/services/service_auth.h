@@ -1,17 +1,31 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
+#include <QObject>
+#include <QTimer>
 #include <qcoro/qcorotask.h>
 
 #include "app/api/token_source.h"
 #include "app/models/auth_data.h"
 
-// The login to the maker's backends: the token set, kept in the credential store.
-class ServiceAuth : public TokenSource
+// The login to the maker's backends: the token set, kept in the credential store. After the
+// auth backend refused the credentials it logs in again on its own, with growing pauses so that a
+// realm lockout is not prolonged by a fleet of screens knocking.
+class ServiceAuth : public QObject, public TokenSource
 {
+    Q_OBJECT
+
 public:
     static constexpr auto kStorageKey = "ServiceAuth.keyStorageAuthData";
+    static constexpr std::chrono::milliseconds kReloginFirstDelay = std::chrono::seconds(5);
+    static constexpr std::chrono::milliseconds kReloginMaxDelay = std::chrono::minutes(5);
+
+    // `reloginFirstDelay` doubles after every failed login up to `reloginMaxDelay`.
+    explicit ServiceAuth(std::chrono::milliseconds reloginFirstDelay = kReloginFirstDelay,
+                         std::chrono::milliseconds reloginMaxDelay = kReloginMaxDelay);
 
     // Restores the stored token set; a copy left in the plain settings by an older version is
     // still read, then moved into the credential store.
@@ -25,7 +39,24 @@ public:
     std::optional<QString> accessToken() const override;
 
     QCoro::Task<AuthData> getNewToken(bool showProgress) override;
+    void onLoginRefused() override;
+    bool isReloginPending() const override
+    {
+        return m_reloginTimer != nullptr || m_isReloginRunning;
+    }
+
+Q_SIGNALS:
+    // A login after a refusal succeeded: what failed meanwhile may be tried again.
+    void loginRestored();
 
 private:
+    void scheduleRelogin();
+    QCoro::Task<> relogin();
+
+    const std::chrono::milliseconds m_reloginFirstDelay;
+    const std::chrono::milliseconds m_reloginMaxDelay;
     std::optional<AuthData> m_authData;
+    std::unique_ptr<QTimer> m_reloginTimer;
+    std::chrono::milliseconds m_reloginDelay;
+    bool m_isReloginRunning = false;
 };

@@ -62,6 +62,9 @@ void ServiceCrashLoop::init()
         logE(QStringLiteral("App: безопасный режим аварийныхЗавершенийЗа30мин[%1]")
                  .arg(m_uncleanEnds));
     storage.putString(keyUncleanEnds, writeEnds(ends));
+    if (previousEndedUnclean && storage.getBool(keyLastGoodContextOfRun))
+        storage.putBool(keyLastGoodContextEndedUnclean, true);
+    storage.putBool(keyLastGoodContextOfRun, false);
     storage.putBool(keyRunning, true);
     // Left to the next turn of the event loop, a crash in the first frame would go uncounted,
     // and a screen that crashes there every time would never reach safe mode.
@@ -76,9 +79,27 @@ void ServiceCrashLoop::restoreLastGoodContext()
 {
     if (!m_isSafeMode)
         return;
-    const QString text = service<ToolsStorage>().getString(keyLastGoodContext);
+    ToolsStorage &storage = service<ToolsStorage>();
+    const QString text = storage.getString(keyLastGoodContext);
     if (text.isEmpty())
         return;
+    const QDateTime presentedAt =
+        QDateTime::fromString(storage.getString(keyLastGoodContextAt), Qt::ISODateWithMs);
+    switch (CrashLoopRule::restore(presentedAt, storage.getBool(keyLastGoodContextEndedUnclean),
+                                   service<Clock>().now())) {
+    case CrashLoopRule::Restore::allowed:
+        break;
+    case CrashLoopRule::Restore::endedUncleanUnder:
+        logI(QStringLiteral("App: безопасный режим, последний контекст не показан "
+                            "причина[аварийное завершение при нём]"));
+        return;
+    case CrashLoopRule::Restore::tooOld:
+        logI(QStringLiteral("App: безопасный режим, последний контекст не показан "
+                            "причина[устарел] записан[%1]")
+                 .arg(presentedAt.isValid() ? presentedAt.toString(Qt::ISODateWithMs)
+                                            : QStringLiteral("null")));
+        return;
+    }
     try {
         service<ServiceAppContext>().setContext(
             AppContext::fromJson(JsonParser::parse(text.toStdString())));
@@ -106,8 +127,12 @@ void ServiceCrashLoop::onFramePresented()
 
 void ServiceCrashLoop::saveLastGoodContext()
 {
-    service<ToolsStorage>().putString(keyLastGoodContext,
-                                      QString::fromStdString(m_presentedUnsaved->toJson().dump()));
+    ToolsStorage &storage = service<ToolsStorage>();
+    storage.putString(keyLastGoodContext,
+                      QString::fromStdString(m_presentedUnsaved->toJson().dump()));
+    storage.putString(keyLastGoodContextAt, service<Clock>().now().toString(Qt::ISODateWithMs));
+    storage.putBool(keyLastGoodContextOfRun, true);
+    storage.putBool(keyLastGoodContextEndedUnclean, false);
     m_presentedUnsaved.reset();
     m_saveSpacing.start();
 }

@@ -16,8 +16,8 @@
 // marks itself running in the preferences; a clean stop clears the mark, so a mark found at the
 // next start means the previous run crashed, hung until the watchdog aborted it, or was killed.
 // It also keeps the last context that reached the display: in safe mode the screen shows it at
-// once (a context that broke the screen never got that far) and tells staff why, while the link
-// starts as usual and replaces it with the terminal's next one. The record is written at most
+// once, when CrashLoopRule allows, and tells staff why, while the link starts as usual and
+// replaces it with the terminal's next one. The record is written at most
 // once per `saveSpacing`: contexts arrive several times a second while the cashier works, and
 // writing the settings file at each one costs the UI thread and the machine's flash.
 class ServiceCrashLoop : public QObject, public Disposable
@@ -31,12 +31,21 @@ public:
     static inline const QString keyUncleanEnds = QStringLiteral("ServiceCrashLoop.keyUncleanEnds");
     static inline const QString keyLastGoodContext =
         QStringLiteral("ServiceCrashLoop.keyLastGoodContext");
+    // When the last good context was written.
+    static inline const QString keyLastGoodContextAt =
+        QStringLiteral("ServiceCrashLoop.keyLastGoodContextAt");
+    // The running program wrote the last good context: should it end unclean, it did so under
+    // that context.
+    static inline const QString keyLastGoodContextOfRun =
+        QStringLiteral("ServiceCrashLoop.keyLastGoodContextOfRun");
+    static inline const QString keyLastGoodContextEndedUnclean =
+        QStringLiteral("ServiceCrashLoop.keyLastGoodContextEndedUnclean");
 
     explicit ServiceCrashLoop(std::chrono::milliseconds saveSpacing = kDefaultSaveSpacing);
 
     // Reads and updates the record of this start; storage must be usable.
     void init();
-    // In safe mode, puts the last good context into the context store.
+    // In safe mode, puts the last good context into the context store when it may be shown.
     void restoreLastGoodContext();
     // A frame reached the display; the context applied before it is a good one.
     void onFramePresented();

@@ -1,6 +1,7 @@
 #include "service_terminal_connection.h"
 
 #include <cmath>
+#include <utility>
 
 #include <QPointer>
 #include <qcoro/qcorofuture.h>
@@ -72,6 +73,7 @@ void ServiceTerminalConnection::reset()
     m_healthCheck.skipChecks(0);
     m_reconnectRetryAttempt = 0;
     m_watchFailingSince.reset();
+    m_lostDuringReconnect.reset();
 }
 
 void ServiceTerminalConnection::onDispose()
@@ -89,8 +91,13 @@ void ServiceTerminalConnection::notifySubscribeSucceeded(bool restartWatch)
 
 void ServiceTerminalConnection::onRabbitLost(TerminalReconnectReason reason)
 {
-    if (m_reconnectInFlight)
+    if (m_reconnectInFlight) {
+        logI(QStringLiteral("TerminalConnection: потеря связи во время reconnect запомнена "
+                            "причина[%1]")
+                 .arg(terminalReconnectReasonLabel(reason)));
+        m_lostDuringReconnect = reason;
         return;
+    }
     m_rabbitLostTimer.reset();
     armOneShot(this, m_rabbitLostTimer, m_timings.lostDebounce, [this, reason] {
         if (!m_reconnectInFlight)
@@ -101,6 +108,13 @@ void ServiceTerminalConnection::onRabbitLost(TerminalReconnectReason reason)
 void ServiceTerminalConnection::onPingReceivedViaRabbit(const QString &taskId)
 {
     m_healthCheck.onEchoReceived(taskId);
+}
+
+void ServiceTerminalConnection::onLoginRestored()
+{
+    // A link that kept working meanwhile is left alone: the watch renews what it needs.
+    if (service<ServicePayloads>().rootPayload() && !service<ServiceTerminals>().isOperational())
+        launch(requestReconnect(TerminalReconnectReason::loginRestored));
 }
 
 // Watch
@@ -261,8 +275,13 @@ QCoro::Task<> ServiceTerminalConnection::requestReconnect(TerminalReconnectReaso
              e);
     }
     done->finish();
-    if (self)
-        m_reconnectInFlight.reset();
+    if (!self)
+        co_return;
+    m_reconnectInFlight.reset();
+    // A failed reconnect has its retry armed, which mends the loss too.
+    const std::optional<TerminalReconnectReason> lost = std::exchange(m_lostDuringReconnect, {});
+    if (lost && !m_reconnectRetryTimer)
+        onRabbitLost(*lost);
 }
 
 QCoro::Task<> ServiceTerminalConnection::fullReconnect(TerminalReconnectReason reason)
@@ -274,6 +293,8 @@ QCoro::Task<> ServiceTerminalConnection::fullReconnect(TerminalReconnectReason r
              .arg(label));
     m_healthCheck.forgetPings();
     QPointer<ServiceTerminalConnection> self(this);
+    // What was lost so far goes with the link torn down here.
+    m_lostDuringReconnect.reset();
     co_await service<ServiceRabbit>().stopListen(true);
     if (!self)
         co_return;

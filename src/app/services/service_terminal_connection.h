@@ -43,6 +43,9 @@ public:
     void notifySubscribeSucceeded(bool restartWatch);
     void onRabbitLost(TerminalReconnectReason reason);
     void onPingReceivedViaRabbit(const QString &taskId);
+    // The login is back after a refusal: a paired screen whose link is down links again at once
+    // instead of waiting for the next retry.
+    void onLoginRestored();
     QCoro::Task<> requestReconnect(TerminalReconnectReason reason);
     // One watch run; also the retry action of the alert.
     QCoro::Task<> onWatchTimerFire();
@@ -81,4 +84,6 @@ private:
     int m_reconnectRetryAttempt = 0;
     TerminalReconnectReason m_lastReconnectReason = TerminalReconnectReason::rabbitDisconnect;
     std::optional<QFuture<void>> m_reconnectInFlight;
+    // A loss of the link the running reconnect built: handled once that reconnect ends.
+    std::optional<TerminalReconnectReason> m_lostDuringReconnect;
 };

@@ -33,8 +33,10 @@ void addAttribute(QList<Attribute> &attributes, const QString &key, const QStrin
 }
 } // namespace
 
-ServiceTerminals::ServiceTerminals(std::chrono::milliseconds taskPollInterval)
+ServiceTerminals::ServiceTerminals(std::chrono::milliseconds taskPollInterval,
+                                   std::chrono::milliseconds taskMaxWait)
     : m_taskPollInterval(taskPollInterval)
+    , m_taskMaxWait(taskMaxWait)
 {}
 
 void ServiceTerminals::init()
@@ -215,8 +217,8 @@ QCoro::Task<TaskResponse> ServiceTerminals::settleSubscribe(TaskResponse created
     const auto totalMs = [&] { return startedMs + elapsed.elapsed(); };
     bool settled = false;
     try {
-        const TaskResponse task =
-            co_await TerminalsTaskHelpers::waitForTaskSettlement(created, m_taskPollInterval);
+        const TaskResponse task = co_await TerminalsTaskHelpers::waitForTaskSettlement(
+            created, m_taskPollInterval, m_taskMaxWait);
         logI(QStringLiteral("sendSubscribe[%1] итог taskId[%2] status[%3] totalMs[%4]")
                  .arg(source, task.id())
                  .arg(task.status())

@@ -26,7 +26,8 @@ class ServiceTerminals : public QObject, public Disposable
 
 public:
     explicit ServiceTerminals(
-        std::chrono::milliseconds taskPollInterval = TerminalsTaskHelpers::kPollInterval);
+        std::chrono::milliseconds taskPollInterval = TerminalsTaskHelpers::kPollInterval,
+        std::chrono::milliseconds taskMaxWait = TerminalsTaskHelpers::kMaxWait);
 
     static inline const QString keyTerminalId = QStringLiteral("ServiceTerminals.keyTerminalId");
     static inline const QString keyStorage = QStringLiteral("ServiceTerminals.keyStorage");
@@ -72,6 +73,7 @@ private:
     static QString withoutPasswordText(const ConnectResponse &response);
 
     const std::chrono::milliseconds m_taskPollInterval;
+    const std::chrono::milliseconds m_taskMaxWait;
     QString m_terminalId;
     std::optional<ConnectResponse> m_connectData;
     std::optional<QDateTime> m_subscribedAt;

@@ -1,9 +1,12 @@
 #include "terminals_task_helpers.h"
 
+#include <QDeadlineTimer>
 #include <qcoro/qcorotimer.h>
 
 #include "app/api/request.h"
 #include "app/api/terminals_rest_client.h"
+#include "log_values.h"
+#include "support/libs/logger/logger_extension.h"
 
 QCoro::Task<std::optional<TaskResponse>> TerminalsTaskHelpers::fetchTask(QString taskId)
 {
@@ -16,15 +19,24 @@ QCoro::Task<std::optional<TaskResponse>> TerminalsTaskHelpers::fetchTask(QString
     co_return details.response;
 }
 
-QCoro::Task<TaskResponse>
-TerminalsTaskHelpers::waitForTaskSettlement(TaskResponse task,
-                                            std::chrono::milliseconds pollInterval)
+QCoro::Task<TaskResponse> TerminalsTaskHelpers::waitForTaskSettlement(
+    TaskResponse task, std::chrono::milliseconds pollInterval, std::chrono::milliseconds maxWait)
 {
     if (task.isCompleted() || task.isFailed())
         co_return task;
     const qint64 polls = task.relativeExpiration() > 0 ? task.relativeExpiration() : kDefaultPolls;
+    // Monotonic: a clock set back or forth must neither stretch nor cut the wait.
+    const QDeadlineTimer deadline(maxWait);
     TaskResponse latest = task;
     for (qint64 i = 0; i < polls; ++i) {
+        if (deadline.hasExpired()) {
+            logE(QStringLiteral("TerminalsTaskHelpers: ожидание задачи прервано по пределу "
+                                "taskId[%1] пределСек[%2] опросов[%3] из[%4]")
+                     .arg(task.id(), LogValues::seconds(maxWait))
+                     .arg(i)
+                     .arg(polls));
+            break;
+        }
         co_await QCoro::sleepFor(pollInterval);
         const std::optional<TaskResponse> answer = co_await fetchTask(task.id());
         if (!answer)

@@ -16,14 +16,17 @@ public:
     static constexpr std::chrono::milliseconds kPollInterval{1000};
     // Polls of a task whose answer names no relative expiration.
     static constexpr int kDefaultPolls = 60;
+    // The longest wait for one task, whatever expiration the backend names: the link's
+    // supervision waits on it meanwhile.
+    static constexpr std::chrono::milliseconds kMaxWait = std::chrono::minutes(2);
 
     // The task's current state; absent on any failure (nothing is shown to the staff).
     static QCoro::Task<std::optional<TaskResponse>> fetchTask(QString taskId);
-    // Polls until the task completes or fails, at most its relative expiration times; returns
-    // the latest known state, settled or not.
+    // Polls until the task completes or fails, at most its relative expiration times and for at
+    // most `maxWait`; returns the latest known state, settled or not.
     static QCoro::Task<TaskResponse>
-    waitForTaskSettlement(TaskResponse task,
-                          std::chrono::milliseconds pollInterval = kPollInterval);
+    waitForTaskSettlement(TaskResponse task, std::chrono::milliseconds pollInterval = kPollInterval,
+                          std::chrono::milliseconds maxWait = kMaxWait);
     static bool isTerminalOfflineFailure(const TaskResponse &task);
     static std::optional<QString>
     extractTaskErrorMessage(const std::optional<nlohmann::ordered_json> &result);

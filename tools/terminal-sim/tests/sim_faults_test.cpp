@@ -14,6 +14,15 @@ TEST(SimFaultsTest, EndpointModesAreSetAndClearedOnePerEndpoint)
     EXPECT_EQ(faults.mode(SimFaults::Endpoint::auth), SimFaults::Mode::error503);
     EXPECT_EQ(faults.mode(SimFaults::Endpoint::connect), SimFaults::Mode::error500);
     EXPECT_EQ(faults.mode(SimFaults::Endpoint::task), SimFaults::Mode::timeout);
+    faults.apply({{"endpoint", "auth"}, {"mode", "401"}});
+    EXPECT_EQ(faults.mode(SimFaults::Endpoint::auth), SimFaults::Mode::error401);
+    faults.apply({{"endpoint", "tasks"}, {"mode", "trickle"}});
+    EXPECT_EQ(faults.mode(SimFaults::Endpoint::tasks), SimFaults::Mode::trickle);
+    EXPECT_EQ(faults.trickleIntervalMs(), SimFaults::kDefaultTrickleIntervalMs);
+    faults.apply({{"endpoint", "tasks"}, {"mode", "trickle"}, {"interval_ms", 250}});
+    EXPECT_EQ(faults.trickleIntervalMs(), 250);
+    EXPECT_THROW(faults.apply({{"endpoint", "tasks"}, {"mode", "trickle"}, {"interval_ms", 0}}),
+                 std::invalid_argument);
     faults.apply({{"endpoint", "connect"}, {"mode", "none"}});
     EXPECT_EQ(faults.mode(SimFaults::Endpoint::connect), SimFaults::Mode::none);
     EXPECT_EQ(faults.mode(SimFaults::Endpoint::task), SimFaults::Mode::timeout);

@@ -98,6 +98,39 @@ TEST_F(SimHttpServerTest, FaultSwitchesAnswer500Or503OrNothingPerEndpoint)
     EXPECT_EQ(sim.send("GET", "/api/v1/payload/" + SimHttpFixture::kCode).status, 200);
 }
 
+TEST_F(SimHttpServerTest, RefusalFaultAnswers401AsALockedRealmDoes)
+{
+    sim.faults.apply({{"endpoint", "auth"}, {"mode", "401"}});
+    const auto refused = sim.login();
+    EXPECT_EQ(refused.status, 401);
+    EXPECT_EQ(refused.json.value("error", ""), "invalid_grant");
+    sim.faults.apply({{"endpoint", "auth"}, {"mode", "none"}});
+    EXPECT_EQ(sim.login().status, 200);
+}
+
+// A client whose silence time-out is longer than the trickle interval never sees it end.
+TEST_F(SimHttpServerTest, TrickleFaultSendsTheHeadersAndThenTheBodyAByteAtATime)
+{
+    ASSERT_EQ(sim.login().status, 200);
+    sim.faults.apply({{"endpoint", "payload"}, {"mode", "trickle"}, {"interval_ms", 40}});
+    QNetworkRequest request{QUrl(sim.url("/api/v1/payload/" + SimHttpFixture::kCode))};
+    request.setRawHeader("Authorization", "Bearer " + sim.accessToken.toUtf8());
+    request.setTransferTimeout(400);
+    QNetworkReply *reply = sim.network.get(request);
+    qint64 received = 0;
+    qint64 total = -1;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 now, qint64 all) {
+        received = now;
+        total = all;
+    });
+    EXPECT_TRUE(waitFor([&] { return received >= 10; }, std::chrono::seconds(5)));
+    EXPECT_FALSE(reply->isFinished()) << "the silence time-out never fired";
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    EXPECT_GT(total, received);
+    reply->abort();
+    reply->deleteLater();
+}
+
 TEST_F(SimHttpServerTest, ExpiredTokenGets401)
 {
     SimTokens shortLived(QStringLiteral("guest-screen-app"), SimHttpFixture::kPassword, 0);

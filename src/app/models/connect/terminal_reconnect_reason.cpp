@@ -13,6 +13,8 @@ QString terminalReconnectReasonLabel(TerminalReconnectReason reason)
         return QStringLiteral("health_ping_offline");
     case TerminalReconnectReason::healthPingRabbitTimeout:
         return QStringLiteral("health_ping_rabbit_timeout");
+    case TerminalReconnectReason::loginRestored:
+        return QStringLiteral("login_restored");
     }
     return QStringLiteral("rabbit_disconnect");
 }

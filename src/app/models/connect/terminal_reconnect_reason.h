@@ -10,6 +10,8 @@ enum class TerminalReconnectReason {
     healthRabbitDown,
     healthPingOffline,
     healthPingRabbitTimeout,
+    // The login was refused and is back: what failed for want of it is done again.
+    loginRestored,
 };
 
 QString terminalReconnectReasonLabel(TerminalReconnectReason reason);

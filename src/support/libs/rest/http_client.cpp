@@ -108,17 +108,18 @@ QCoro::Task<HttpResponse> HttpClient::transfer(const HttpRequestOptions &request
             ? m_network.get(networkRequest)
             : m_network.sendCustomRequest(networkRequest, request.method, body));
     if (m_deadline.count() > 0) {
-        // Counted from when the request leaves the network manager's queue (it runs only a few
-        // connections per host at once), so a batch of downloads queued together does not time
-        // out the last ones while they still wait for a connection.
         auto *deadline = new QTimer(reply.get());
         deadline->setSingleShot(true);
         deadline->setInterval(m_deadline);
         QObject::connect(deadline, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
-        QObject::connect(reply.get(), &QNetworkReply::requestSent, deadline, [deadline] {
-            if (!deadline->isActive())
-                deadline->start();
-        });
+        if (m_deadlineFrom == DeadlineFrom::send) {
+            deadline->start();
+        } else {
+            QObject::connect(reply.get(), &QNetworkReply::requestSent, deadline, [deadline] {
+                if (!deadline->isActive())
+                    deadline->start();
+            });
+        }
     }
     bool tooLarge = false;
     if (m_maxResponseBytes > 0) {

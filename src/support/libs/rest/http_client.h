@@ -14,6 +14,8 @@ class HttpClient
 {
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout = std::chrono::seconds(30);
+    // The backends' bound on one exchange, however its bytes arrive.
+    static constexpr std::chrono::milliseconds kDefaultDeadline = std::chrono::seconds(30);
 
     explicit HttpClient(QNetworkAccessManager &network);
 
@@ -21,9 +23,19 @@ public:
     std::chrono::milliseconds timeout() const { return m_timeout; }
     // An answer whose body grows past this many bytes is aborted and fails; 0 takes any size.
     void setMaxResponseBytes(qint64 bytes) { m_maxResponseBytes = bytes; }
+    // Where a deadline starts counting: when the transfer begins, or once the request has left
+    // the network manager's queue (it runs only a few connections per host at once, so a batch
+    // of downloads queued together would otherwise time out the last ones while they wait).
+    enum class DeadlineFrom { send, requestSent };
+
     // A transfer not finished within this time times out even while bytes still trickle in
     // (the time-out above only counts silence); 0 sets no such limit.
-    void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
+    void setDeadline(std::chrono::milliseconds deadline,
+                     DeadlineFrom from = DeadlineFrom::requestSent)
+    {
+        m_deadline = deadline;
+        m_deadlineFrom = from;
+    }
 
     void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
     void insertInterceptor(size_t index, std::shared_ptr<HttpInterceptor> interceptor);
@@ -42,5 +54,6 @@ private:
     std::chrono::milliseconds m_timeout = kDefaultTimeout;
     qint64 m_maxResponseBytes = 0;
     std::chrono::milliseconds m_deadline{0};
+    DeadlineFrom m_deadlineFrom = DeadlineFrom::requestSent;
     std::vector<std::shared_ptr<HttpInterceptor>> m_interceptors;
 };

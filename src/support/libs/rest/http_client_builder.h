@@ -22,4 +22,8 @@ public:
     // Time-out for connecting, sending and receiving; tests shrink it.
     static void setTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds timeout();
+    // The whole of one exchange, from its start: the time-out above restarts with every byte, so
+    // a peer that trickles would hold a call forever. Tests shrink it.
+    static void setDeadline(std::chrono::milliseconds deadline);
+    static std::chrono::milliseconds deadline();
 };
