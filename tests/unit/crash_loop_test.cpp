@@ -216,6 +216,21 @@ TEST_F(ServiceCrashLoopTest, SafeModeStartsIdleUnlessTheContextIsRecentAndNoRunD
     }
 }
 
+// The log ships to the maker's store: it says that the last order was kept, not whose it was.
+TEST_F(ServiceCrashLoopTest, TheKeptContextIsLoggedAsKeptWithoutTheGuestsData)
+{
+    const auto first = start();
+    service<ServiceAppContext>().setContext(AppContext::fromJson(
+        {{"orderOpened", true},
+         {"order", {{"client", {{"name", "Снежана"}, {"phoneNumber", "+7 916 555-01-42"}}}}}}));
+    first->onFramePresented();
+    const QString logged = loggedMessages().join('\n');
+    EXPECT_TRUE(logged.contains("putString[ServiceCrashLoop.keyLastGoodContext]"))
+        << qPrintable(logged);
+    EXPECT_FALSE(logged.contains("Снежана")) << qPrintable(logged);
+    EXPECT_FALSE(logged.contains("555-01-42")) << qPrintable(logged);
+}
+
 TEST_F(ServiceCrashLoopTest, OutsideSafeModeNoContextIsRestored)
 {
     const auto first = start();

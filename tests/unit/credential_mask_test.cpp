@@ -68,6 +68,11 @@ TEST(CredentialMask, MasksEveryShapeACredentialTravelsIn)
          "headers[{Accept: image/png, X-Figma-Token: ***, Content-Type: text/plain}]"},
         {"X-Figma-Token:figd_abc\nx-figma-token: figd_def",
          "X-Figma-Token:***\nx-figma-token: ***"},
+        // The user info of an address, and cookies a server sets.
+        {"Request => [GET https://screen:p%40ss@api.test/v1?a=1] amqp://u:pw@127.0.0.1:5672/",
+         "Request => [GET https://***@api.test/v1?a=1] amqp://***@127.0.0.1:5672/"},
+        {"headers[{content-type: text/plain, set-cookie: sid=abc123; Path=/}]",
+         "headers[{content-type: text/plain, set-cookie: ***; Path=/}]"},
         // Nothing to mask: the text comes back unchanged.
         {R"({"grant_type":"password","title":"password","component_key":"k"})",
          R"({"grant_type":"password","title":"password","component_key":"k"})"},

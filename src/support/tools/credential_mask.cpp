@@ -9,7 +9,7 @@ const QStringList kCredentialWords{
     QStringLiteral("password"),   QStringLiteral("passwd"),        QStringLiteral("secret"),
     QStringLiteral("token"),      QStringLiteral("api_key"),       QStringLiteral("apikey"),
     QStringLiteral("secret_key"), QStringLiteral("private_key"),   QStringLiteral("access_key"),
-    QStringLiteral("pin"),        QStringLiteral("authorization"),
+    QStringLiteral("pin"),        QStringLiteral("authorization"), QStringLiteral("cookie"),
 };
 
 // Keys of analytics services in the build configuration.
@@ -50,6 +50,14 @@ const QRegularExpression &headerLine()
 {
     static const QRegularExpression re(QStringLiteral(
         R"((^|[{\[\s,;(])([A-Za-z][A-Za-z0-9_\-]*):[ \t]*(?!(?:Bearer|Basic)\s)([^\s,;}\]"\\)]+))"));
+    return re;
+}
+
+// The user info of an address ("https://user:password@host/"), which may hold a password.
+const QRegularExpression &userInfo()
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(\b([A-Za-z][A-Za-z0-9+.\-]*://)[^/\s@\[\]"]+@)"));
     return re;
 }
 
@@ -167,6 +175,7 @@ QString CredentialMask::mask(const QString &text)
 {
     QString masked = maskNamedValues(maskMembers(text), formField());
     masked.replace(authorizationValue(), QStringLiteral("\\1 ") + kMask);
+    masked.replace(userInfo(), QStringLiteral("\\1") + kMask + QLatin1Char('@'));
     return maskNamedValues(masked, headerLine());
 }
 

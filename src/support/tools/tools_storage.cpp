@@ -14,10 +14,12 @@ ToolsStorage::ToolsStorage(QString filePath)
 
 ToolsStorage::~ToolsStorage() = default;
 
-const QSet<QString> &ToolsStorage::credentialKeys()
+const QSet<QString> &ToolsStorage::unloggedKeys()
 {
+    // The last order shown holds the guest's name and phone: that it was saved is enough.
     static const QSet<QString> keys{QStringLiteral("ServiceAuth.keyStorageAuthData"),
-                                    QStringLiteral("ServiceTerminals.keyStorage")};
+                                    QStringLiteral("ServiceTerminals.keyStorage"),
+                                    QStringLiteral("ServiceCrashLoop.keyLastGoodContext")};
     return keys;
 }
 
@@ -38,7 +40,7 @@ QSettings &ToolsStorage::settings()
 
 void ToolsStorage::logValue(const QString &action, const QString &key, const QString &value)
 {
-    if (credentialKeys().contains(key))
+    if (unloggedKeys().contains(key))
         TaggedLogger::info(kStorageTag, action + QLatin1Char('[') + key + QLatin1Char(']'));
     else
         TaggedLogger::info(kStorageTag, action + QLatin1Char('[') + key + QStringLiteral("][") +

@@ -9,7 +9,8 @@
 class QSettings;
 
 // Key-value storage of texts and booleans over the platform preferences store. Every access
-// is logged with the tag "ToolsStorage"; values of credential keys are never logged.
+// is logged with the tag "ToolsStorage"; the values of credentials and of the guest data kept
+// for safe mode are never logged.
 class ToolsStorage
 {
 public:
@@ -28,7 +29,8 @@ public:
     // Writes what was put to disk now; otherwise that happens at the next event-loop turn.
     void sync();
 
-    static const QSet<QString> &credentialKeys();
+    // Keys whose values the log never shows.
+    static const QSet<QString> &unloggedKeys();
 
 private:
     QSettings &settings();
