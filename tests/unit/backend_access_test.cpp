@@ -14,6 +14,7 @@
 #include "support/json/json_parser.h"
 #include "support/recording_alert_presenter.h"
 #include "support/run_to_end.h"
+#include "support/tools/tools_progress_indicator.h"
 
 namespace {
 
@@ -388,4 +389,6 @@ TEST_F(ReloginTest, WhileARefusalIsWaitedOutCallsFailWithoutKnockingAndAStaffLog
     EXPECT_FALSE(login.isReloginPending());
     EXPECT_EQ(restored.size(), 1);
     EXPECT_TRUE(fetchPayload().response.has_value());
+    // The staff login's progress goes away after its delay; nothing may wait past the test.
+    EXPECT_TRUE(waitFor([] { return !service<ToolsProgressIndicator>().isShown(); }));
 }
