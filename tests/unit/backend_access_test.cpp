@@ -385,6 +385,8 @@ TEST_F(ReloginTest, WhileARefusalIsWaitedOutCallsFailWithoutKnockingAndAStaffLog
     EXPECT_EQ(meanwhile.apiError->response().statusCode, 401);
     EXPECT_EQ(tokenRequests, 1);
 
+    // Shown, as on a screen, so the test can wait for the staff login's progress to go.
+    service<ToolsProgressIndicator>().setHostReady(true);
     runToEnd(login.getNewToken(true));
     EXPECT_FALSE(login.isReloginPending());
     EXPECT_EQ(restored.size(), 1);
