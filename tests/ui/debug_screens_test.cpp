@@ -2,12 +2,15 @@
 #include <nlohmann/json.hpp>
 
 #include <QDir>
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "app/app.h"
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
@@ -15,6 +18,7 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
 #include "configs/config_product.h"
 #include "support/design_test.h"
 #include "support/fixtures.h"
@@ -27,6 +31,7 @@
 #include "views/debug/logs_list_model.h"
 #include "views/debug/screen_logs_controller.h"
 #include "views/home/home_screen_controller.h"
+#include "views/service/dialog_settings_pin_controller.h"
 #include "views/widgets/view_alert_presenter.h"
 
 namespace {
@@ -247,10 +252,16 @@ Item {
     EXPECT_EQ(warnings, QStringList());
 }
 
-TEST_F(DebugScreensTest, IconLongPressOpensTheDebugScreenSlidingAndAsksNoPayload)
+// A guest can long-press the icon as well as staff: the debug screen (and the pairing reset and
+// the logs behind it) opens only behind the settings PIN, and not at all where none is set.
+TEST_F(DebugScreensTest, IconLongPressOpensTheDebugScreenOnlyBehindThePin)
 {
     App::switchDebugModeOn();
     service<NavigatorKey>().attachRoot();
+    registry->registerLazySingleton<ServiceTerminals>(
+        [] { return std::make_shared<ServiceTerminals>(); });
+    auto *presenter = &service<ViewAlertPresenter>();
+    presenter->setHostReady(true);
     QSignalSpy pushes(&service<NavigatorKey>(), &NavigatorKey::pushRequested);
     QQmlComponent component(&engine);
     component.setData(R"(
@@ -284,14 +295,58 @@ Item {
     const QPoint centre =
         icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2)).toPoint();
 
-    QTest::mousePress(&window, Qt::LeftButton, {}, centre);
-    ASSERT_TRUE(waitFor([&] { return !pushes.isEmpty(); }));
-    QTest::mouseRelease(&window, Qt::LeftButton, {}, centre);
-    QTest::qWait(20);
+    struct Attempt
+    {
+        const char *fallbackPin;
+        const char *typed;
+        const char *refusal;
+    };
+    const Attempt attempts[] = {
+        {"", "", "Пинкод не настроен"},
+        {"", "0000", "Пинкод не настроен"},
+        {"4321", "1111", "Неверный код"},
+        {"4321", "4321", nullptr},
+    };
+    for (const Attempt &attempt : attempts) {
+        SCOPED_TRACE(std::string(attempt.fallbackPin) + " / " + attempt.typed);
+        registry->unregister<Config>();
+        registry->registerSingleton<Config>(std::make_shared<ConfigProduct>(
+            DeploymentSettings::fromValues({{QStringLiteral("settings/fallback_pin"),
+                                             QString::fromLatin1(attempt.fallbackPin)}})));
+        pushes.clear();
+        QString refusal;
+        bool closed = false;
+        const QMetaObject::Connection answering =
+            QObject::connect(presenter, &ViewAlertPresenter::settingsPinRequested, presenter,
+                             [&](DialogSettingsPinController *dialog) {
+                                 QObject::connect(dialog, &DialogSettingsPinController::closed,
+                                                  presenter, [&closed] { closed = true; });
+                                 // Staff type once the dialog has opened.
+                                 QTimer::singleShot(0, dialog, [&, dialog] {
+                                     dialog->edit(QString::fromLatin1(attempt.typed));
+                                     dialog->check();
+                                     refusal = dialog->errorText();
+                                     if (!refusal.isEmpty())
+                                         dialog->cancel();
+                                 });
+                             });
 
-    ASSERT_EQ(pushes.size(), 1);
-    EXPECT_EQ(pushes[0][1].toString(), QStringLiteral("ScreenDebug"));
-    EXPECT_EQ(pushes[0][2].value<NavigatorKey::Transition>(), NavigatorKey::Slide);
+        QTest::mousePress(&window, Qt::LeftButton, {}, centre);
+        ASSERT_TRUE(waitFor([&] { return closed; }));
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, centre);
+        QObject::disconnect(answering);
+
+        if (attempt.refusal) {
+            EXPECT_EQ(refusal, QString::fromUtf8(attempt.refusal));
+            QTest::qWait(20);
+            EXPECT_TRUE(pushes.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] { return !pushes.isEmpty(); }));
+        ASSERT_EQ(pushes.size(), 1);
+        EXPECT_EQ(pushes[0][1].toString(), QStringLiteral("ScreenDebug"));
+        EXPECT_EQ(pushes[0][2].value<NavigatorKey::Transition>(), NavigatorKey::Slide);
+    }
     EXPECT_EQ(created->property("asked").toInt(), 0) << "a long press is no tap";
     EXPECT_TRUE(icon->isVisible());
 
@@ -414,6 +469,57 @@ TEST_F(DebugScreensTest, LongLinesAreCutInTheListAndWholeOnDemand)
     logs.toggle(row);
     EXPECT_LE(body().toString().size(), LogsListModel::kExpandedLength + 1);
     EXPECT_TRUE(logs.exportText().contains(huge)) << "the whole line is saved";
+}
+
+// What the viewer exports holds earlier guests' orders: it goes only where staff chose in the
+// platform's save dialog, never to a path typed into a field, and only to a local file.
+TEST_F(DebugScreensTest, TheLogsAreSavedOnlyWhereStaffChoseInTheSaveDialog)
+{
+    logI(QStringLiteral("Строка для выгрузки"));
+    ASSERT_TRUE(
+        show("debug/ScreenLogs.qml", {{"filterNames", QStringList{"Request"}}}, QSize(1280, 800)));
+    auto *logs = created->findChild<ScreenLogsController *>();
+    QObject *dialog = created->findChild<QObject *>(QStringLiteral("saveDialog"));
+    QQuickItem *exportIcon = item("logsExport");
+    ASSERT_TRUE(logs && dialog && exportIcon);
+    EXPECT_FALSE(inScene("savePath")) << "no field takes a path";
+
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      exportIcon->mapToScene(exportIcon->boundingRect().center()).toPoint());
+    ASSERT_TRUE(waitFor([&] { return dialog->property("visible").toBool(); }))
+        << qPrintable(warnings.join('\n'));
+    EXPECT_EQ(dialog->property("title").toString(),
+              QStringLiteral("Please select an output file:"));
+    const QUrl proposed = dialog->property("selectedFile").toUrl();
+    EXPECT_TRUE(proposed.isLocalFile()) << qPrintable(proposed.toString());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/logs-\\d{13}\\.txt$"))
+                    .match(proposed.path())
+                    .hasMatch())
+        << qPrintable(proposed.toString());
+
+    // Staff pick another folder and name in the dialog (its Qt Quick implementation here).
+    const QString chosen = tempDir.filePath(QStringLiteral("chosen/export.txt"));
+    ASSERT_TRUE(QDir().mkpath(tempDir.filePath(QStringLiteral("chosen"))));
+    QObject *picker = nullptr;
+    for (QObject *child : window.findChildren<QObject *>()) {
+        if (child->inherits("QQuickFileDialogImpl"))
+            picker = child;
+    }
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->setProperty(
+        "currentFolder", QUrl::fromLocalFile(tempDir.filePath(QStringLiteral("chosen")))));
+    ASSERT_TRUE(picker->setProperty("selectedFile", QUrl::fromLocalFile(chosen)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(picker, "accept"));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(chosen); }));
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(saved, logs->exportText());
+    EXPECT_TRUE(saved.contains(QStringLiteral("Строка для выгрузки")));
+    EXPECT_FALSE(QFile::exists(proposed.toLocalFile())) << "nothing where staff did not choose";
+
+    EXPECT_FALSE(logs->saveText(QUrl(QStringLiteral("http://127.0.0.1:9/export.txt")), saved));
+    EXPECT_EQ(warnings, QStringList());
 }
 
 TEST_F(DebugScreensTest, ScreensRenderInEveryStyle)

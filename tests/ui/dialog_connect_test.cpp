@@ -5,11 +5,13 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include "app/api/payloads_rest_client.h"
 #include "app/di.h"
+#include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
@@ -26,11 +28,12 @@
 #include "support/recording_alert_presenter.h"
 #include "support/run_to_end.h"
 #include "support/tools/navigator_key.h"
+#include "views/debug/screen_debug_controller.h"
 #include "views/guest_display_placement.h"
-#include "views/order/order_controller.h"
 #include "views/service/dialog_connect_controller.h"
 #include "views/service/dialog_settings_pin_controller.h"
 #include "views/service/dialog_status.h"
+#include "views/service/staff_gate.h"
 #include "views/widgets/view_alert_presenter.h"
 
 namespace {
@@ -258,7 +261,7 @@ protected:
             AppContext::fromJson(fixtureJson("app_context.json")));
     }
 
-    static void unbind() { ASSERT_NO_THROW(runToEnd(DialogStatus::onButtonTap())); }
+    static void unbind() { ASSERT_NO_THROW(runToEnd(DialogStatus::unbindAfterConfirmation())); }
 
     std::shared_ptr<ViewAlertPresenter> overlay = std::make_shared<ViewAlertPresenter>();
 };
@@ -275,6 +278,30 @@ TEST_F(DialogStatusTest, ConfirmedUnbindingForgetsThePairingAndAsksForANewOne)
     EXPECT_FALSE(service<ServicePayloads>().rootPayload());
     EXPECT_FALSE(service<ServiceAppContext>().payload());
     ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0][0].toString(), QStringLiteral("DialogConnect"));
+    EXPECT_FALSE(dialogs[0][1].toBool());
+}
+
+// The debug screen's reset is the status dialog's unbind: asked first, then through the pairing.
+TEST_F(DialogStatusTest, TheDebugScreensResetAsksFirstAndUnbindsAsTheStatusDialogDoes)
+{
+    QSignalSpy dialogs(overlay.get(), &ViewAlertPresenter::dialogRequested);
+    ScreenDebugController debug;
+    alerts->answer = QVariant(true);
+    debug.resetPairing();
+    ASSERT_TRUE(waitFor([&] { return alerts->shown.size() == 1; }));
+    EXPECT_EQ(alerts->shown[0].message.value_or(QString()),
+              QString::fromUtf8("Вы хотите отключить терминал в ресторане Пельменная"));
+    QTest::qWait(10);
+    EXPECT_TRUE(service<ServicePayloads>().rootPayload()) << "a declined reset keeps the pairing";
+    EXPECT_TRUE(dialogs.isEmpty());
+
+    alerts->answer = QStringLiteral("true");
+    debug.resetPairing();
+    ASSERT_TRUE(waitFor([&] { return dialogs.size() == 1; }));
+    EXPECT_EQ(alerts->shown.size(), 2);
+    EXPECT_FALSE(service<ServicePayloads>().rootPayload());
+    EXPECT_FALSE(service<ServiceAppContext>().payload());
     EXPECT_EQ(dialogs[0][0].toString(), QStringLiteral("DialogConnect"));
     EXPECT_FALSE(dialogs[0][1].toBool());
 }
@@ -309,7 +336,7 @@ TEST_F(DialogStatusTest, DeclinedUnbindingKeepsEverything)
 
 namespace {
 
-// The staff settings entrance on a screen whose deployment sets the fallback PIN 4321.
+// The staff entrances on a screen whose deployment sets the fallback PIN 4321.
 class SettingsEntranceTest : public DialogStatusTest
 {
 protected:
@@ -325,7 +352,7 @@ protected:
     // Taps the settings icon (or another staff entrance); a PIN dialog that opens is answered
     // with `pin`.
     void tapSettings(const QString &pin,
-                     QCoro::Task<> (*entrance)(QPointer<QObject>) = &OrderController::onTapSettings)
+                     QCoro::Task<> (*entrance)(QPointer<StaffGate>) = &StaffGate::settings)
     {
         QObject::connect(overlay.get(), &ViewAlertPresenter::settingsPinRequested, overlay.get(),
                          [pin, this](DialogSettingsPinController *dialog) {
@@ -340,8 +367,8 @@ protected:
                                  }
                              });
                          });
-        QObject view;
-        ASSERT_NO_THROW(runToEnd(entrance(&view)));
+        StaffGate gate(*overlay, service<ServicePayloads>(), service<ServiceOrvelDebug>());
+        ASSERT_NO_THROW(runToEnd(entrance(&gate)));
         QObject::disconnect(overlay.get(), &ViewAlertPresenter::settingsPinRequested, nullptr,
                             nullptr);
     }
@@ -431,9 +458,9 @@ TEST_F(SettingsEntranceTest, DebugScreenOpensOnlyBehindTheRightPin)
 {
     service<NavigatorKey>().attachRoot();
     QSignalSpy pushes(&service<NavigatorKey>(), &NavigatorKey::pushRequested);
-    ASSERT_NO_FATAL_FAILURE(tapSettings(QStringLiteral("1111"), &OrderController::onTapDebug));
+    ASSERT_NO_FATAL_FAILURE(tapSettings(QStringLiteral("1111"), &StaffGate::debugScreen));
     EXPECT_TRUE(pushes.isEmpty());
-    ASSERT_NO_FATAL_FAILURE(tapSettings(QStringLiteral("4321"), &OrderController::onTapDebug));
+    ASSERT_NO_FATAL_FAILURE(tapSettings(QStringLiteral("4321"), &StaffGate::debugScreen));
     ASSERT_TRUE(waitFor([&] { return !pushes.isEmpty(); }));
     EXPECT_EQ(pushes[0][1].toString(), QStringLiteral("ScreenDebug"));
     EXPECT_EQ(pushes[0][2].value<NavigatorKey::Transition>(), NavigatorKey::Slide);

@@ -20,8 +20,6 @@ public:
     // Asks the auth backend for a new token set; throws the request's error on failure.
     virtual QCoro::Task<AuthData> getNewToken(bool showProgress) = 0;
     virtual void clear() = 0;
-    // Forgets the login and the pairing: staff reset the screen's pairing.
-    virtual void clearApp() = 0;
     // The auth backend refused the screen's credentials: forgets the token, keeps the pairing
     // and logs in again later. A refused deployment password is the same on every screen of a
     // maker, so pairing anew could not mend it.

@@ -8,7 +8,6 @@
 #include "app/api/request.h"
 #include "app/models/errors/api_unknown_error.h"
 #include "app/services/log_values.h"
-#include "app/services/service_payloads.h"
 #include "configs/config.h"
 #include "support/json/json_parser.h"
 #include "support/libs/logger/logger_extension.h"
@@ -64,12 +63,6 @@ void ServiceAuth::setAuthData(std::optional<AuthData> data)
 void ServiceAuth::clear()
 {
     setAuthData(std::nullopt);
-}
-
-void ServiceAuth::clearApp()
-{
-    clear();
-    service<ServicePayloads>().clear();
 }
 
 bool ServiceAuth::isContainsToken() const

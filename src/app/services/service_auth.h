@@ -33,7 +33,6 @@ public:
 
     void setAuthData(std::optional<AuthData> data);
     void clear() override;
-    void clearApp() override;
     bool isContainsToken() const override;
     const std::optional<AuthData> &authData() const override { return m_authData; }
     std::optional<QString> accessToken() const override;

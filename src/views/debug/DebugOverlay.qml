@@ -2,8 +2,8 @@ import QtQuick
 import GuestScreen
 
 // The debug icon in the bottom-right corner of a view while debug mode is on: a tap shows what
-// the view knows, a long press opens the debug screen, and dragging it puts it away until the
-// view is made anew. It covers nothing but itself.
+// the view knows, a long press opens the debug screen behind the staff PIN, and dragging it puts
+// it away until the view is made anew. It covers nothing but itself.
 Item {
     id: root
 
@@ -54,7 +54,7 @@ Item {
             }
             onLongPressed: {
                 held = true
-                ServiceOrvelDebug.openDebugScreen()
+                StaffGate.openDebugScreen()
             }
         }
 

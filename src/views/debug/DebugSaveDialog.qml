@@ -1,65 +1,25 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Dialogs
 
-// The desktop's save-file question: a path, prefilled with a proposal, and the choice to save
-// there or not.
-Rectangle {
+// The platform's save-file dialog, proposing a file in the user's documents directory: what
+// the viewers export is written only where staff chose in it, never to a typed-in path.
+FileDialog {
     id: root
 
-    property string title: "Please select an output file:"
+    // What to write once a file is chosen.
     property string text
 
-    signal accepted(string path, string text)
+    signal chosen(url file, string text)
 
-    function ask(proposedPath, content) {
-        pathField.text = proposedPath
+    function ask(proposedFile, content) {
         root.text = content
-        root.visible = true
-        pathField.forceActiveFocus()
+        root.currentFolder = proposedFile.toString().replace(/\/[^/]*$/, "")
+        root.selectedFile = proposedFile
+        root.open()
     }
 
-    anchors.fill: parent
-    color: Qt.rgba(0, 0, 0, 0.7)
-    visible: false
-    z: 100
-
-    MouseArea { anchors.fill: parent }
-
-    Column {
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 80, 900)
-        spacing: 16
-
-        Text {
-            textFormat: Text.PlainText
-            text: root.title
-            color: "white"
-            font.pixelSize: 24
-        }
-
-        TextField {
-            id: pathField
-
-            objectName: "savePath"
-            width: parent.width
-            font.pixelSize: 20
-        }
-
-        Row {
-            spacing: 16
-
-            Button {
-                text: "Сохранить"
-                onClicked: {
-                    root.visible = false
-                    root.accepted(pathField.text, root.text)
-                }
-            }
-
-            Button {
-                text: "Отмена"
-                onClicked: root.visible = false
-            }
-        }
-    }
+    objectName: "saveDialog"
+    title: "Please select an output file:"
+    fileMode: FileDialog.SaveFile
+    onAccepted: root.chosen(root.selectedFile, root.text)
 }

@@ -90,9 +90,9 @@ Rectangle {
                     hasColor: true
                     color: "white"
                     onTapped: {
-                        const path = viewer.share()
-                        if (path.length > 0)
-                            saveDialog.ask(path, "")
+                        const file = viewer.share()
+                        if (file.toString().length > 0)
+                            saveDialog.ask(file, "")
                     }
                 }
             }
@@ -120,6 +120,9 @@ Rectangle {
     DebugSaveDialog {
         id: saveDialog
 
-        onAccepted: path => viewer.saveAs(path)
+        // A page is put into its window after it is made: the dialog asks the page for it.
+        parentWindow: root.Window.window
+
+        onChosen: file => viewer.saveAs(file)
     }
 }

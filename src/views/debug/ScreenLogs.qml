@@ -46,7 +46,7 @@ Rectangle {
                 asset: "assets/icons/upload.32.svg"
                 hasColor: true
                 color: "white"
-                onTapped: saveDialog.ask(logs.proposedExportPath(), logs.exportText())
+                onTapped: saveDialog.ask(logs.proposedExportFile(), logs.exportText())
             }
 
             TextField {
@@ -128,7 +128,7 @@ Rectangle {
 
                 Button {
                     text: "Отправить"
-                    onClicked: saveDialog.ask(logs.proposedLinePath(), logs.rawText(line.index))
+                    onClicked: saveDialog.ask(logs.proposedLineFile(), logs.rawText(line.index))
                 }
             }
 
@@ -192,6 +192,9 @@ Rectangle {
     DebugSaveDialog {
         id: saveDialog
 
-        onAccepted: (path, text) => logs.saveText(path, text)
+        // A page is put into its window after it is made: the dialog asks the page for it.
+        parentWindow: root.Window.window
+
+        onChosen: (file, text) => logs.saveText(file, text)
     }
 }

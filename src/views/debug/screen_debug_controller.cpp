@@ -1,6 +1,5 @@
 #include "screen_debug_controller.h"
 
-#include "app/api/token_source.h"
 #include "app/libs/orvel_core/models/orvel_events.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
@@ -8,6 +7,7 @@
 #include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
 #include "support/utils/launch.h"
+#include "views/service/dialog_status.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ void ScreenDebugController::switchLogsInFile()
 
 void ScreenDebugController::resetPairing()
 {
-    service<TokenSource>().clearApp();
+    launch(DialogStatus::unbindAfterConfirmation());
 }
 
 void ScreenDebugController::openLogs()

@@ -43,6 +43,7 @@ public:
     Q_INVOKABLE void loadConfig(const QString &url, const QString &secret);
     Q_INVOKABLE void useBuiltInConfig();
     Q_INVOKABLE void switchLogsInFile();
+    // Asks first, as the status dialog's unbind does: a stray tap must not unpair the screen.
     Q_INVOKABLE void resetPairing();
     Q_INVOKABLE void openLogs();
     Q_INVOKABLE void back();

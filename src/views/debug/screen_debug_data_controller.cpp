@@ -26,10 +26,10 @@ QString ScreenDebugDataController::shareText() const
     return m_rows.payload().toFilteredText(m_rows.search());
 }
 
-QString ScreenDebugDataController::share()
+QUrl ScreenDebugDataController::share()
 {
-    const QString path = DebugTextFile::documentsPath(kShareFileName);
-    return saveAs(path) ? path : QString();
+    const QUrl file = QUrl::fromLocalFile(DebugTextFile::documentsPath(kShareFileName));
+    return saveAs(file) ? file : QUrl();
 }
 
 void ScreenDebugDataController::copy()
@@ -38,10 +38,10 @@ void ScreenDebugDataController::copy()
     service<ToolsFlushbar>().showMessage(QStringLiteral("Скопировано"));
 }
 
-bool ScreenDebugDataController::saveAs(const QString &path)
+bool ScreenDebugDataController::saveAs(const QUrl &chosenFile)
 {
     QString error;
-    if (!DebugTextFile::write(path, shareText(), &error)) {
+    if (!DebugTextFile::write(chosenFile, shareText(), &error)) {
         logE(QStringLiteral("ScreenDebugData"), error);
         service<ToolsFlushbar>().showError(QStringLiteral("Не удалось сохранить: ") + error);
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -29,12 +30,12 @@ public:
     Q_INVOKABLE void setSearch(const QString &text) { m_rows.setSearch(text); }
     Q_INVOKABLE void toggle(int row) { m_rows.toggle(row); }
     Q_INVOKABLE QString shareText() const;
-    // Writes the shared text to "debug.txt" in the documents directory; returns its path, or
+    // Writes the shared text to "debug.txt" in the documents directory; returns that file, or
     // nothing when it could not be written (staff see why).
-    Q_INVOKABLE QString share();
+    Q_INVOKABLE QUrl share();
     Q_INVOKABLE void copy();
-    // Writes the shared text where staff chose.
-    Q_INVOKABLE bool saveAs(const QString &path);
+    // Writes the shared text to the file staff chose in the save dialog.
+    Q_INVOKABLE bool saveAs(const QUrl &chosenFile);
 
     // Closes the screen.
     Q_INVOKABLE void back();

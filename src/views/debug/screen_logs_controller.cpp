@@ -89,22 +89,22 @@ void ScreenLogsController::copy(int row)
     service<ToolsFlushbar>().showMessage(QStringLiteral("Скопировано"));
 }
 
-QString ScreenLogsController::proposedExportPath() const
+QUrl ScreenLogsController::proposedExportFile() const
 {
-    return DebugTextFile::documentsPath(
-        QStringLiteral("logs-%1.txt").arg(QDateTime::currentMSecsSinceEpoch()));
+    return QUrl::fromLocalFile(DebugTextFile::documentsPath(
+        QStringLiteral("logs-%1.txt").arg(QDateTime::currentMSecsSinceEpoch())));
 }
 
-QString ScreenLogsController::proposedLinePath() const
+QUrl ScreenLogsController::proposedLineFile() const
 {
-    return DebugTextFile::documentsPath(
-        QStringLiteral("log-line-%1.txt").arg(QDateTime::currentMSecsSinceEpoch()));
+    return QUrl::fromLocalFile(DebugTextFile::documentsPath(
+        QStringLiteral("log-line-%1.txt").arg(QDateTime::currentMSecsSinceEpoch())));
 }
 
-bool ScreenLogsController::saveText(const QString &path, const QString &text)
+bool ScreenLogsController::saveText(const QUrl &chosenFile, const QString &text)
 {
     QString error;
-    if (!DebugTextFile::write(path, text, &error)) {
+    if (!DebugTextFile::write(chosenFile, text, &error)) {
         logE(QStringLiteral("ScreenLogs"), error);
         service<ToolsFlushbar>().showError(QStringLiteral("Не удалось сохранить: ") + error);
         return false;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -41,10 +42,11 @@ public:
     Q_INVOKABLE void copy(int row);
     Q_INVOKABLE QString rawText(int row) const { return m_items.rawText(row); }
     Q_INVOKABLE QString exportText() const { return m_items.allText(); }
-    Q_INVOKABLE QString proposedExportPath() const;
-    Q_INVOKABLE QString proposedLinePath() const;
-    // Writes the text and tells staff how it went.
-    Q_INVOKABLE bool saveText(const QString &path, const QString &text);
+    // What the save dialog proposes: a file in the user's documents directory.
+    Q_INVOKABLE QUrl proposedExportFile() const;
+    Q_INVOKABLE QUrl proposedLineFile() const;
+    // Writes the text to the file staff chose in the save dialog and tells them how it went.
+    Q_INVOKABLE bool saveText(const QUrl &chosenFile, const QString &text);
 
     // Closes the screen.
     Q_INVOKABLE void back();

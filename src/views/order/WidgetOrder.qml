@@ -71,7 +71,7 @@ Item {
                 asset: "assets/icons/bug.32.svg"
                 hasColor: true
                 color: ServiceOrvelDesign.roles.orderStaffIcon.color
-                onTapped: order.tapDebug()
+                onTapped: StaffGate.openDebugScreen()
             }
 
             WidgetAppIcon {
@@ -80,7 +80,7 @@ Item {
                 asset: "assets/icons/settings.32.svg"
                 hasColor: true
                 color: ServiceOrvelDesign.roles.orderStaffIcon.color
-                onTapped: order.tapSettings()
+                onTapped: StaffGate.openSettings()
             }
         }
     }

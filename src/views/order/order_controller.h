@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
-#include <qcoro/qcorotask.h>
 
 #include "app/models/app_context/order.h"
 #include "order_list_model.h"
@@ -49,15 +47,6 @@ public:
     bool pointsSpentPositive() const { return m_order.loyalty().orderPointsSpent() > 0; }
     double totalValue() const { return m_total.toDouble(); }
     int totalPlaces() const;
-
-    // The staff settings entrance: the PIN (which nothing opens when none is configured), then
-    // the connect dialog when nothing is paired, else the status dialog.
-    Q_INVOKABLE void tapSettings();
-    // `view` is the order view that asked: once it is gone, nothing opens.
-    static QCoro::Task<> onTapSettings(QPointer<QObject> view);
-    // The staff debug entrance: the debug screen, behind the same PIN as the settings.
-    Q_INVOKABLE void tapDebug();
-    static QCoro::Task<> onTapDebug(QPointer<QObject> view);
 
 Q_SIGNALS:
     void orderChanged();

@@ -20,7 +20,7 @@ QCoro::Task<> DialogStatus::show()
     alertSpec.title = texts.upper(QStringLiteral("connectSuccessTitle"));
     alertSpec.message = message();
     alertSpec.buttonText = texts.upper(QStringLiteral("connectSuccessAction"));
-    alertSpec.onButtonTap = [] { launch(onButtonTap()); };
+    alertSpec.onButtonTap = [] { launch(unbindAfterConfirmation()); };
     co_await service<AlertPresenter>().show(std::move(alertSpec));
 }
 
@@ -54,7 +54,7 @@ QString DialogStatus::displays(const TranslateTexts &texts)
                                       {entries.join(QStringLiteral(", "))});
 }
 
-QCoro::Task<> DialogStatus::onButtonTap()
+QCoro::Task<> DialogStatus::unbindAfterConfirmation()
 {
     AlertPresenter &alerts = service<AlertPresenter>();
     if (!alerts.hasContext())

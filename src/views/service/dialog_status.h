@@ -15,9 +15,10 @@ public:
     // "Terminal №<id>", a line separator, "in restaurant <name>", from the stored payload; then
     // the displays found, the guest's marked, for staff checking a till with two monitors.
     static QString message();
-    // The unbind action: forget the pairing, the terminal data and the context, close every
-    // dialog and ask for a new pairing that cannot be dismissed.
-    static QCoro::Task<> onButtonTap();
+    // The unbind action, also the debug screen's pairing reset: after a confirmation, forget the
+    // pairing, the terminal data and the context, close every dialog and ask for a new pairing
+    // that cannot be dismissed.
+    static QCoro::Task<> unbindAfterConfirmation();
 
 private:
     static QString restaurantName();

@@ -21,3 +21,13 @@ bool DebugTextFile::write(const QString &path, const QString &text, QString *err
     }
     return true;
 }
+
+bool DebugTextFile::write(const QUrl &file, const QString &text, QString *error)
+{
+    if (!file.isLocalFile()) {
+        if (error)
+            *error = QStringLiteral("не локальный файл [%1]").arg(file.toDisplayString());
+        return false;
+    }
+    return write(file.toLocalFile(), text, error);
+}

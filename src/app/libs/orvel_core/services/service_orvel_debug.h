@@ -74,8 +74,9 @@ public:
     // A debug overlay was built: after the current frame, the logger is brought in line with
     // the stored file switch.
     Q_INVOKABLE void overlayBuilt();
-    // The debug screen, with the sliding route, when a root navigator exists.
-    Q_INVOKABLE void openDebugScreen();
+    // The debug screen, with the sliding route, when a root navigator exists. Not for QML: the
+    // views open it through the staff PIN (StaffGate).
+    void openDebugScreen();
     // The data viewer for a payload handed out by a view's provider; nothing without one.
     Q_INVOKABLE void openDebugData(const QVariant &payload);
     // A payload without entries, for the views that have nothing to show but their name.
