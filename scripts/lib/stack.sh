@@ -85,13 +85,16 @@ stack_start_sim() {
 }
 
 stack_write_settings() {
-    {
-        printf '[auth]\npassword=%s\n\n' "$GS_SIM_AUTH_PASSWORD"
-        printf '[backends]\nauth_base_url=%s\npayloads_base_url=%s\nterminals_base_url=%s\n' \
-            "$stack_backends" "$stack_backends" "$stack_backends"
-        for line in "$@"; do printf '%s\n' "$line"; done
-    } >"$stack_run/guest-screen.ini"
-    chmod 600 "$stack_run/guest-screen.ini"
+    # It holds the password: readable by its owner only from its first byte on.
+    (
+        umask 077
+        {
+            printf '[auth]\npassword=%s\n\n' "$GS_SIM_AUTH_PASSWORD"
+            printf '[backends]\nauth_base_url=%s\npayloads_base_url=%s\nterminals_base_url=%s\n' \
+                "$stack_backends" "$stack_backends" "$stack_backends"
+            for line in "$@"; do printf '%s\n' "$line"; done
+        } >"$stack_run/guest-screen.ini"
+    )
 }
 
 stack_start_screen() {

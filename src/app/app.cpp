@@ -41,6 +41,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     Registry::current().registerSingleton<Config>(std::move(config));
     setupDI();
     checkFallbackSettingsPin();
+    checkSettingsFileAccess();
     ErrorHooks::installMessageHook();
     service<ToolsDevice>().lockScreenLandscape();
     service<ToolsDevice>().setStatusBarDark();
@@ -55,7 +56,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     service<ServiceDevice>().init();
     co_await service<ServiceDevice>().getDeviceName();
     service<ServicePayloads>().init();
-    service<ServiceTerminals>().init();
+    co_await service<ServiceTerminals>().init();
     service<ServiceAppContext>();
     service<ServiceCrashLoop>().restoreLastGoodContext();
     service<ServiceConnectionHealth>().init();
@@ -103,6 +104,15 @@ void App::checkFallbackSettingsPin()
     else
         logE(QStringLiteral("Резервный пинкод настроек не задан: настройка [%1] отсутствует")
                  .arg(key));
+}
+
+void App::checkSettingsFileAccess()
+{
+    const DeploymentSettings &deployment = service<Config>().deployment();
+    if (deployment.secretsReadableByOthers())
+        logW(QStringLiteral("Файл настроек [%1] хранит секреты и доступен для чтения всем "
+                            "пользователям: оставьте его учётной записи экрана (chmod 640)")
+                 .arg(deployment.sourcePath()));
 }
 
 void App::initFigma()

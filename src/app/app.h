@@ -29,6 +29,9 @@ public:
 
     // One error line when the deployment's fallback settings PIN is missing or not four digits.
     static void checkFallbackSettingsPin();
+    // One warning line when the deployment's settings file holds a secret that every user of the
+    // machine may read.
+    static void checkSettingsFileAccess();
 
     // Hands the design-mock token and API host of the deployment to ToolsFigma; one log line
     // names those missing (the mock overlay then fetches nothing).

@@ -29,6 +29,13 @@ constexpr DeploymentSettings::Key kAllKeys[] = {
     DeploymentSettings::renderer,
     DeploymentSettings::guestDisplay,
 };
+
+// What nobody but the screen's account should read.
+constexpr DeploymentSettings::Key kSecretKeys[] = {
+    DeploymentSettings::authPassword,        DeploymentSettings::errorTrackingDsn,
+    DeploymentSettings::logPassword,         DeploymentSettings::fallbackSettingsPin,
+    DeploymentSettings::configBackendSecret, DeploymentSettings::designMockToken,
+};
 } // namespace
 
 DeploymentSettings::Locations DeploymentSettings::standardLocations()
@@ -75,6 +82,9 @@ DeploymentSettings DeploymentSettings::fromFile(const QString &path)
             if (!value.isEmpty())
                 result.m_values.insert(QString::fromLatin1(key.ini), value);
         }
+        for (const Key &key : kSecretKeys)
+            result.m_fileHoldsSecret |=
+                !ini.value(QString::fromLatin1(key.ini)).toString().isEmpty();
     }
     for (const Key &key : kAllKeys) {
         if (qEnvironmentVariableIsSet(key.env))
@@ -99,4 +109,10 @@ bool DeploymentSettings::isOn(Key key) const
 {
     const QString text = value(key).trimmed().toLower();
     return text == QLatin1String("true") || text == QLatin1String("1");
+}
+
+bool DeploymentSettings::secretsReadableByOthers() const
+{
+    return m_fileHoldsSecret &&
+           QFileInfo(m_sourcePath).permissions().testFlag(QFileDevice::ReadOther);
 }

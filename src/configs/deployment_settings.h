@@ -83,8 +83,12 @@ public:
     bool has(Key key) const { return !value(key).isEmpty(); }
     bool isOn(Key key) const;
     QString sourcePath() const { return m_sourcePath; }
+    // The INI file itself (not the environment) holds a password, key, token, DSN or PIN, and
+    // every user of the machine may read it.
+    bool secretsReadableByOthers() const;
 
 private:
     QHash<QString, QString> m_values;
     QString m_sourcePath;
+    bool m_fileHoldsSecret = false;
 };

@@ -19,6 +19,7 @@
 #include "support/context_envelope.h"
 #include "support/fixtures.h"
 #include "support/link_services.h"
+#include "support/run_to_end.h"
 #include "support/tools/tools_storage.h"
 
 // The listener's timings shrunk for tests.
@@ -74,7 +75,7 @@ protected:
         service<ToolsStorage>().putString(
             ServiceTerminals::keyTerminalId,
             queue.chopped(QStringLiteral("-guest-screen-app").size()));
-        service<ServiceTerminals>().init();
+        runToEnd(service<ServiceTerminals>().init());
     }
 
     RabbitMQConfig brokerConfig() const

@@ -153,7 +153,11 @@ TEST_F(ServiceCrashLoopTest, SafeModeShowsTheLastContextThatReachedTheDisplay)
     safe->restoreLastGoodContext();
     EXPECT_TRUE(safe->restoredContext());
     ASSERT_TRUE(service<ServiceAppContext>().payload().has_value());
-    EXPECT_EQ(service<ServiceAppContext>().payload()->toJson(), presented.toJson());
+    // All of it but the guest's client record, which is not kept.
+    nlohmann::ordered_json expected = presented.toJson();
+    ASSERT_TRUE(expected["order"].contains("client"));
+    expected["order"].erase("client");
+    EXPECT_EQ(service<ServiceAppContext>().payload()->toJson(), expected);
 }
 
 // An old context is likely a past guest's order, and one a run died under may be what kills the
@@ -217,18 +221,33 @@ TEST_F(ServiceCrashLoopTest, SafeModeStartsIdleUnlessTheContextIsRecentAndNoRunD
 }
 
 // The log ships to the maker's store: it says that the last order was kept, not whose it was.
-TEST_F(ServiceCrashLoopTest, TheKeptContextIsLoggedAsKeptWithoutTheGuestsData)
+TEST_F(ServiceCrashLoopTest, TheKeptContextHoldsNoGuestsDataInTheLogOrTheSettingsFile)
 {
     const auto first = start();
     service<ServiceAppContext>().setContext(AppContext::fromJson(
         {{"orderOpened", true},
-         {"order", {{"client", {{"name", "Снежана"}, {"phoneNumber", "+7 916 555-01-42"}}}}}}));
+         {"order",
+          {{"client", {{"name", "Снежана"}, {"phoneNumber", "+7 916 555-01-42"}}},
+           {"status", "New"}}}}));
     first->onFramePresented();
+    first->onDispose();
+    service<ToolsStorage>().sync();
     const QString logged = loggedMessages().join('\n');
     EXPECT_TRUE(logged.contains("putString[ServiceCrashLoop.keyLastGoodContext]"))
         << qPrintable(logged);
-    EXPECT_FALSE(logged.contains("Снежана")) << qPrintable(logged);
-    EXPECT_FALSE(logged.contains("555-01-42")) << qPrintable(logged);
+    QFile file(tempDir.filePath("prefs.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString settingsFile = QString::fromUtf8(file.readAll());
+    for (const QString &where : {logged, settingsFile}) {
+        EXPECT_FALSE(where.contains("Снежана")) << qPrintable(where);
+        EXPECT_FALSE(where.contains("555-01-42")) << qPrintable(where);
+    }
+
+    // The order itself is kept for safe mode.
+    const nlohmann::ordered_json kept = JsonParser::parse(
+        service<ToolsStorage>().getString(ServiceCrashLoop::keyLastGoodContext).toStdString());
+    EXPECT_EQ(kept["order"].value("status", ""), "New");
+    EXPECT_FALSE(kept["order"].contains("client"));
 }
 
 TEST_F(ServiceCrashLoopTest, OutsideSafeModeNoContextIsRestored)

@@ -6,7 +6,11 @@
 #include "app/api/payloads_rest_client.h"
 #include "app/api/request.h"
 #include "app/api/terminals_rest_client.h"
+#include "app/services/log_sender_output.h"
+#include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
+#include "app/services/service_crash_loop.h"
+#include "app/services/service_log_sender.h"
 #include "app/services/service_terminals.h"
 #include "app/view_rules/home_debug_data.h"
 #include "configs/config_product.h"
@@ -16,12 +20,18 @@
 #include "support/json/json_parser.h"
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/limited_file_output.h"
+#include "support/loki_receiver.h"
 #include "support/run_to_end.h"
+#include "support/tools/tools_storage.h"
 
 namespace {
 
 // Every secret of the test carries this text; none may show up anywhere it leaves the program.
 const QString kCanary = QStringLiteral("canary-5d1e0f");
+
+// The guest's data carries this one: it may be on screen, and so in the debug data, but never
+// rests in the settings or leaves in the log.
+const QString kGuest = QStringLiteral("guest-7c2a90");
 
 QString secret(const char *what)
 {
@@ -29,8 +39,9 @@ QString secret(const char *what)
 }
 
 // The backends hand out secrets everywhere they can: the token answer, the connect answer (the
-// broker password, the settings PIN) and the body of a failed request. Everything that goes
-// out (the log cache, the log file, the error tracker, the debug data) is then searched.
+// broker password, the settings PIN) and the body of a failed request; a guest's name and phone
+// come with an order. Everything that goes out or rests on disk (the log cache, the log file,
+// the shipped log, the settings file, the error tracker, the debug data) is then searched.
 class CredentialCanaryTest : public BackendTest
 {
 protected:
@@ -51,7 +62,12 @@ protected:
             return std::make_shared<LimitedFileOutput>(std::nullopt, std::nullopt, std::nullopt,
                                                        dir);
         });
-        registerLogger(true);
+        registry->unregister<ServiceLogSender>();
+        registry->registerLazySingleton<ServiceLogSender>([url = loki.url()] {
+            return std::make_shared<ServiceLogSender>(ServiceLogSender::Settings{
+                .url = url, .user = QStringLiteral("loki-user"), .password = secret("loki")});
+        });
+        registerLogger(true, {}, {}, {}, {std::make_shared<LogSenderOutput>()});
 
         backend.server().route("/tracker/api/1/envelope/", QHttpServerRequest::Method::Post,
                                [this](const QHttpServerRequest &request) {
@@ -64,18 +80,19 @@ protected:
         ASSERT_TRUE(service<ErrorReporter>().isEnabled());
     }
 
-    QString logFile() const
+    QString fileText(const char *name) const
     {
-        QFile file(tempDir.filePath(QStringLiteral("app_logs.txt")));
+        QFile file(tempDir.filePath(QString::fromLatin1(name)));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
     QStringList envelopes;
+    LokiReceiver loki;
 };
 
 } // namespace
 
-TEST_F(CredentialCanaryTest, NoSecretReachesTheLogTheErrorTrackerOrTheDebugData)
+TEST_F(CredentialCanaryTest, NoSecretOrGuestDataReachesTheLogTheSettingsTheTrackerOrTheDebugData)
 {
     // A stale token: the connect call fails with 401, the token is renewed and the call is
     // repeated through the retry client, so both clients log the connect answer.
@@ -113,19 +130,43 @@ TEST_F(CredentialCanaryTest, NoSecretReachesTheLogTheErrorTrackerOrTheDebugData)
     Request<RootPayload> request([] { return service<PayloadsRestClient>().getPayload("1"); });
     ASSERT_TRUE(runToEnd(request.send()).apiError.has_value());
     ASSERT_TRUE(waitFor([&] { return !envelopes.isEmpty(); }));
+    // A guest's order reaches the screen and is kept for safe mode.
+    service<ServiceCrashLoop>().init();
+    nlohmann::ordered_json context = fixtureJson("app_context.json");
+    context["order"]["client"] = {
+        {"name", (kGuest + QStringLiteral("-name")).toStdString()},
+        {"surname", (kGuest + QStringLiteral("-surname")).toStdString()},
+        {"phoneNumber", (kGuest + QStringLiteral("-phone")).toStdString()}};
+    service<ServiceAppContext>().setContext(AppContext::fromJson(context));
+    service<ServiceCrashLoop>().onFramePresented();
+    service<ToolsStorage>().sync();
+    // Everything logged so far goes out in one push.
+    runToEnd(service<ServiceLogSender>().sendLogs());
+    ASSERT_FALSE(loki.pushes().isEmpty());
 
     const QString logged = loggedMessages().join(QLatin1Char('\n'));
-    const QString file = logFile();
+    const QString file = fileText("app_logs.txt");
+    const QString settingsFile = fileText("prefs.ini");
     const QString debugData = homeDebugData().toFilteredText(QString());
+    QString shipped;
+    for (const LokiReceiver::Push &push : loki.pushes())
+        shipped += QString::fromUtf8(push.body);
     // What was searched holds what it should: the answers, the report and the config.
     EXPECT_TRUE(logged.contains(QStringLiteral("rabbit_mq_config")));
     EXPECT_TRUE(logged.contains(QStringLiteral("refresh_token")));
     EXPECT_TRUE(file.contains(QStringLiteral("rabbit_mq_config")));
     EXPECT_TRUE(envelopes.join(QString()).contains(QStringLiteral("client_secret")));
     EXPECT_TRUE(debugData.contains(QStringLiteral("settings_pin")));
+    EXPECT_TRUE(settingsFile.contains(QStringLiteral("session_timeout_minutes")));
+    EXPECT_TRUE(settingsFile.contains(QStringLiteral("keyLastGoodContext")));
+    EXPECT_TRUE(shipped.contains(QStringLiteral("rabbit_mq_config")));
 
     EXPECT_FALSE(logged.contains(kCanary)) << qPrintable(logged);
     EXPECT_FALSE(file.contains(kCanary));
+    EXPECT_FALSE(settingsFile.contains(kCanary)) << qPrintable(settingsFile);
+    EXPECT_FALSE(shipped.contains(kCanary)) << qPrintable(shipped);
+    for (const QString &where : {logged, file, settingsFile, shipped})
+        EXPECT_FALSE(where.contains(kGuest)) << qPrintable(where);
     for (const QString &envelope : std::as_const(envelopes))
         EXPECT_FALSE(envelope.contains(kCanary)) << qPrintable(envelope);
     EXPECT_FALSE(debugData.contains(kCanary)) << qPrintable(debugData);

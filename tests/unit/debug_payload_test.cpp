@@ -8,6 +8,7 @@
 #include "app/view_rules/home_debug_data.h"
 #include "support/fixtures.h"
 #include "support/libs/debug/debug_payload.h"
+#include "support/run_to_end.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -87,7 +88,7 @@ protected:
             [] { return std::make_shared<ServiceTerminals>(); });
         registry->registerLazySingleton<ServiceAppContext>(
             [] { return std::make_shared<ServiceAppContext>(); });
-        service<ServiceTerminals>().init();
+        runToEnd(service<ServiceTerminals>().init());
     }
     void TearDown() override { StartPayload::apply(std::nullopt); }
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "app/app.h"
 #include "configs/config_product.h"
 #include "support/test_registry.h"
@@ -18,16 +20,17 @@ protected:
             std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(values)));
     }
 
-    // The messages (without the time stamp) of the error lines logged so far.
-    QStringList errorMessages() const
+    // The messages (without the time stamp) of the lines of `level` logged so far.
+    static QStringList messages(LogLevel level = LogLevel::Error)
     {
         QStringList messages;
         for (const OutputEvent &event : Registry::current().get<LimitedConsoleOutput>().getCash()) {
-            if (event.origin.level == LogLevel::Error)
+            if (event.origin.level == level)
                 messages.append(event.origin.message);
         }
         return messages;
     }
+    static QStringList errorMessages() { return messages(); }
 };
 
 } // namespace
@@ -71,5 +74,53 @@ TEST_F(FallbackSettingsPinTest, OnlyFourDigitsMakeAPinAndAnythingElseIsOneErrorL
         if (!c.setting.trimmed().isEmpty()) {
             EXPECT_FALSE(errors.front().contains(c.setting.trimmed()));
         }
+    }
+}
+
+// The deployment's file may hold the screen's passwords: every user of the machine reading it is
+// worth one warning at start, which names the file and never a value.
+TEST_F(FallbackSettingsPinTest, ASettingsFileWithSecretsThatOthersMayReadIsOneWarning)
+{
+    using P = QFileDevice::Permission;
+    const QFileDevice::Permissions ownerOnly = P::ReadOwner | P::WriteOwner;
+    const QFileDevice::Permissions group = ownerOnly | P::ReadGroup;
+    const QFileDevice::Permissions everyone = group | P::ReadOther;
+    const struct
+    {
+        const char *content;
+        QFileDevice::Permissions permissions;
+        bool warns;
+    } cases[] = {
+        {"[auth]\npassword=s3cret-value\n", everyone, true},
+        {"[log_shipping]\npassword=s3cret-value\n", everyone, true},
+        {"[settings]\nfallback_pin=4321\n", everyone, true},
+        {"[auth]\npassword=s3cret-value\n", group, false},
+        {"[auth]\npassword=s3cret-value\n", ownerOnly, false},
+        {"[auth]\npassword=\n[backends]\nauth_base_url=https://auth.test\n", everyone, false},
+    };
+    const QString path = tempDir.filePath(QStringLiteral("guest-screen.ini"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.content) + " " + std::to_string(int(c.permissions)));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        ASSERT_TRUE(file.setPermissions(c.permissions));
+        registry->unregister<Config>();
+        registry->registerSingleton<Config>(
+            std::make_shared<ConfigProduct>(DeploymentSettings::fromFile(path)));
+        const qsizetype before = messages(LogLevel::Warning).size();
+        App::checkSettingsFileAccess();
+        const QStringList warnings = messages(LogLevel::Warning).mid(before);
+        if (!c.warns) {
+            EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('\n'));
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings.front().contains(QLatin1Char('[') + path + QLatin1Char(']')))
+            << qPrintable(warnings.front());
+        EXPECT_FALSE(warnings.front().contains(QStringLiteral("s3cret")))
+            << qPrintable(warnings.front());
+        EXPECT_FALSE(warnings.front().contains(QStringLiteral("4321")));
     }
 }

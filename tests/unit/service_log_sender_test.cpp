@@ -42,7 +42,7 @@ protected:
         service<ToolsStorage>().putString(ServiceTerminals::keyTerminalId, "screen-7");
         registry->registerLazySingleton<ServiceTerminals>(
             [] { return std::make_shared<ServiceTerminals>(); });
-        service<ServiceTerminals>().init();
+        runToEnd(service<ServiceTerminals>().init());
         registry->registerLazySingleton<ServiceAppContext>(
             [] { return std::make_shared<ServiceAppContext>(); });
         useSender(settings());

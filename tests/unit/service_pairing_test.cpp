@@ -32,7 +32,7 @@ protected:
     {
         BackendTest::SetUp();
         registry->registerSingleton<AlertPresenter>(alerts);
-        service<ServiceTerminals>().init();
+        runToEnd(service<ServiceTerminals>().init());
         QHttpServer &server = backend.server();
         server.route(QStringLiteral("/auth/realms/master/protocol/openid-connect/token"),
                      QHttpServerRequest::Method::Post, [this] {

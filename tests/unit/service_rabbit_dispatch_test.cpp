@@ -15,6 +15,7 @@
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/link_services.h"
 #include "support/manual_clock.h"
+#include "support/run_to_end.h"
 #include "support/test_registry.h"
 
 using namespace std::chrono_literals;
@@ -32,7 +33,7 @@ protected:
         RegistryTest::SetUp();
         registerLinkServices(*registry);
         clock = &ManualClock::install();
-        service<ServiceTerminals>().init();
+        runToEnd(service<ServiceTerminals>().init());
         service<ServicePayloads>().setData(RootPayload::fromJson(fixtureJson("root_payload.json")));
         subscription.emplace(service<ToolsEventBus>().subscribe<EventAppContextChanged>(
             [count = contextChanges](const EventAppContextChanged &) { ++*count; }));

@@ -9,8 +9,10 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminals.h"
 #include "configs/config_product.h"
+#include "support/design_test.h"
 #include "support/fixtures.h"
 #include "support/manual_clock.h"
+#include "support/run_to_end.h"
 #include "support/test_registry.h"
 #include "support/tools/tools_storage.h"
 
@@ -28,6 +30,8 @@ protected:
         r.registerLazySingleton<ServiceConnectionHealth>(
             [] { return std::make_shared<ServiceConnectionHealth>(); });
         r.registerLazySingleton<ServiceRabbit>([] { return makeServiceRabbit(); });
+        r.unregister<ToolsCredentialStore>();
+        r.registerSingleton<ToolsCredentialStore>(credentials);
         restart();
     }
 
@@ -37,7 +41,7 @@ protected:
         registry->unregister<ServiceTerminals>();
         registry->registerLazySingleton<ServiceTerminals>(
             [] { return std::make_shared<ServiceTerminals>(); });
-        service<ServiceTerminals>().init();
+        runToEnd(service<ServiceTerminals>().init());
         return service<ServiceTerminals>();
     }
 
@@ -45,6 +49,8 @@ protected:
     {
         return ConnectResponse::fromJson(fixtureJson("connect_response.json"));
     }
+
+    std::shared_ptr<FakeCredentialStore> credentials = std::make_shared<FakeCredentialStore>();
 };
 
 TEST_F(ServiceTerminalsTest, TerminalIdIsAUuidV4CreatedOnceAndKeptAcrossRestartsAndClear)
@@ -80,6 +86,32 @@ TEST_F(ServiceTerminalsTest, StoredAnswerKeepsEverythingButTheBrokerPassword)
     service<ServiceTerminals>().setData(std::nullopt);
     EXPECT_FALSE(service<ToolsStorage>().getStringNullable(ServiceTerminals::keyStorage));
     EXPECT_TRUE(logged(QStringLiteral("Вызван null")));
+}
+
+// The PIN guards the staff screens: anyone who can read the settings file must not learn it.
+TEST_F(ServiceTerminalsTest, TheSettingsPinRestsInTheCredentialStoreNeverInThePlainSettings)
+{
+    ToolsStorage &storage = service<ToolsStorage>();
+    service<ServiceTerminals>().setData(connectResponse());
+    const QString stored = storage.getString(ServiceTerminals::keyStorage);
+    EXPECT_FALSE(stored.contains(QStringLiteral("settings_pin"))) << qPrintable(stored);
+    EXPECT_TRUE(stored.contains(QStringLiteral("\"session_timeout_minutes\":240")));
+    EXPECT_EQ(credentials->secrets.value(ServiceTerminals::keySettingsPin), QStringLiteral("0000"));
+    EXPECT_EQ(restart().getSettingsPin(), QStringLiteral("0000"));
+
+    // An earlier version kept the PIN in the plain settings: the first start moves it.
+    credentials->secrets.clear();
+    storage.putString(ServiceTerminals::keyStorage,
+                      QString::fromStdString(connectResponse().toJson().dump()));
+    EXPECT_EQ(restart().getSettingsPin(), QStringLiteral("0000"));
+    EXPECT_FALSE(
+        storage.getString(ServiceTerminals::keyStorage).contains(QStringLiteral("settings_pin")));
+    EXPECT_EQ(credentials->secrets.value(ServiceTerminals::keySettingsPin), QStringLiteral("0000"));
+
+    // Unbinding forgets it with the answer: the deployment's fallback applies again.
+    service<ServiceTerminals>().clear();
+    EXPECT_FALSE(credentials->secrets.contains(ServiceTerminals::keySettingsPin));
+    EXPECT_EQ(restart().getSettingsPin(), QStringLiteral("2468"));
 }
 
 TEST_F(ServiceTerminalsTest, UnreadableStoredAnswerIsDroppedAtStart)

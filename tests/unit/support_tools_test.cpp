@@ -1,5 +1,7 @@
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <qcoro/qcorotimer.h>
@@ -53,6 +55,28 @@ TEST_F(StorageTest, ReadsRightAfterWritesAndAcrossInstances)
     storage().remove("ServicePayloads.keyPayload");
     EXPECT_TRUE(reopened.getBool("ServiceOrvelDebug.keyFile"));
     EXPECT_FALSE(storage().getStringNullable("ServicePayloads.keyPayload").has_value());
+}
+
+// The file keeps the pairing and the screen's state: no other user of the machine reads it, from
+// its first write on and after every rewrite, and whatever umask the screen was started with.
+TEST_F(StorageTest, TheFileIsTheOwnersAloneThroughEveryRewrite)
+{
+    const QString path = tempDir.filePath(QStringLiteral("sub/prefs.ini"));
+    const mode_t umaskBefore = ::umask(0);
+    ToolsStorage storage(path);
+    storage.putString("ServicePayloads.keyPayload", "{\"a\":1}");
+    storage.sync();
+    ::umask(umaskBefore);
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    EXPECT_EQ(QFile::permissions(path) &
+                  ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              ownerOnly);
+    storage.putString("ServicePayloads.keyPayload", "{\"a\":2}");
+    storage.sync();
+    EXPECT_EQ(QFile::permissions(path) &
+                  ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              ownerOnly);
+    EXPECT_EQ(ToolsStorage(path).getString("ServicePayloads.keyPayload"), "{\"a\":2}");
 }
 
 TEST_F(StorageTest, LogsValuesButNeverCredentials)

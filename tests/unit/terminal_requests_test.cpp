@@ -53,7 +53,7 @@ protected:
             service<ToolsStorage>().putString(ServiceDevice::keyDeviceName, *storedDeviceName);
         service<ServiceDevice>().init();
         runToEnd(service<ServiceDevice>().getDeviceName());
-        service<ServiceTerminals>().init();
+        runToEnd(service<ServiceTerminals>().init());
         if (payload)
             service<ServicePayloads>().setData(RootPayload::fromJson(*payload));
     }

@@ -31,6 +31,16 @@ QString writeEnds(const QList<QDateTime> &ends)
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
+// The settings file is no place for the guest's name, phone and card: safe mode shows the order
+// without its client until the terminal's next context.
+QString keptText(const AppContext &context)
+{
+    nlohmann::ordered_json json = context.toJson();
+    if (json.contains("order") && json["order"].is_object())
+        json["order"].erase("client");
+    return QString::fromStdString(json.dump());
+}
+
 } // namespace
 
 ServiceCrashLoop::ServiceCrashLoop(std::chrono::milliseconds saveSpacing)
@@ -128,8 +138,7 @@ void ServiceCrashLoop::onFramePresented()
 void ServiceCrashLoop::saveLastGoodContext()
 {
     ToolsStorage &storage = service<ToolsStorage>();
-    storage.putString(keyLastGoodContext,
-                      QString::fromStdString(m_presentedUnsaved->toJson().dump()));
+    storage.putString(keyLastGoodContext, keptText(*m_presentedUnsaved));
     storage.putString(keyLastGoodContextAt, service<Clock>().now().toString(Qt::ISODateWithMs));
     storage.putBool(keyLastGoodContextOfRun, true);
     storage.putBool(keyLastGoodContextEndedUnclean, false);

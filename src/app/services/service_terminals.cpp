@@ -17,8 +17,10 @@
 #include "support/json/json_parser.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
+#include "support/tools/tools_credential_store.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/clock.h"
+#include "support/utils/launch.h"
 #include "support/wrappers/wrapper_package_info.h"
 
 namespace {
@@ -39,7 +41,7 @@ ServiceTerminals::ServiceTerminals(std::chrono::milliseconds taskPollInterval,
     , m_taskMaxWait(taskMaxWait)
 {}
 
-void ServiceTerminals::init()
+QCoro::Task<> ServiceTerminals::init()
 {
     ToolsStorage &storage = service<ToolsStorage>();
     if (const std::optional<QString> stored = storage.getStringNullable(keyStorage)) {
@@ -50,6 +52,19 @@ void ServiceTerminals::init()
             // outside. Dropping it makes the next check connect again.
             logE(QStringLiteral("ServiceTerminals: сохранённый ответ connect не читается"), e);
             storage.remove(keyStorage);
+        }
+    }
+    if (m_connectData) {
+        const std::optional<TerminalConfigData> &data = m_connectData->config().data();
+        if (data && data->settingsPin()) {
+            // Stored by an earlier version in the plain settings: moved to the credential store.
+            storeSettingsPin(m_connectData);
+            storage.putString(keyStorage, storedText(*m_connectData));
+        } else {
+            const std::optional<QString> pin =
+                co_await service<ToolsCredentialStore>().read(keySettingsPin);
+            if (pin && m_connectData)
+                m_connectData = withSettingsPin(*m_connectData, pin);
         }
     }
     m_terminalId = storage.getString(keyTerminalId);
@@ -66,13 +81,41 @@ QString ServiceTerminals::withoutPasswordText(const ConnectResponse &response)
     return QString::fromStdString(stripped.toJson().dump());
 }
 
+QString ServiceTerminals::storedText(const ConnectResponse &response)
+{
+    return withoutPasswordText(withSettingsPin(response, std::nullopt));
+}
+
+ConnectResponse ServiceTerminals::withSettingsPin(const ConnectResponse &response,
+                                                  std::optional<QString> pin)
+{
+    const std::optional<TerminalConfigData> &data = response.config().data();
+    if (!data && !pin)
+        return response;
+    const TerminalConfigData updated = data ? data->withSettingsPin(std::move(pin))
+                                            : TerminalConfigData(std::nullopt, std::move(pin));
+    return response.withConfig(response.config().withData(updated));
+}
+
+void ServiceTerminals::storeSettingsPin(const std::optional<ConnectResponse> &response)
+{
+    const std::optional<TerminalConfigData> &data =
+        response ? response->config().data() : std::nullopt;
+    ToolsCredentialStore &credentials = service<ToolsCredentialStore>();
+    if (data && data->settingsPin())
+        launch(credentials.write(keySettingsPin, *data->settingsPin()));
+    else
+        launch(credentials.remove(keySettingsPin));
+}
+
 void ServiceTerminals::setData(std::optional<ConnectResponse> connectResponse)
 {
     logI(QStringLiteral("Вызван ") +
          (connectResponse ? withoutPasswordText(*connectResponse) : QStringLiteral("null")));
     m_connectData = std::move(connectResponse);
+    storeSettingsPin(m_connectData);
     if (m_connectData)
-        service<ToolsStorage>().putString(keyStorage, withoutPasswordText(*m_connectData));
+        service<ToolsStorage>().putString(keyStorage, storedText(*m_connectData));
     else
         service<ToolsStorage>().remove(keyStorage);
 }

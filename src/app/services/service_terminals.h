@@ -31,9 +31,13 @@ public:
 
     static inline const QString keyTerminalId = QStringLiteral("ServiceTerminals.keyTerminalId");
     static inline const QString keyStorage = QStringLiteral("ServiceTerminals.keyStorage");
+    // The credential store's entry for the answer's settings PIN, which the plain settings never
+    // hold.
+    static inline const QString keySettingsPin = QStringLiteral("ServiceTerminals.keySettingsPin");
 
-    // Restores the stored connect answer and the terminal id; the first start creates the id.
-    void init();
+    // Restores the stored connect answer with its settings PIN and the terminal id; the first
+    // start creates the id.
+    QCoro::Task<> init();
     void onDispose() override {}
 
     // Registers the screen with the terminal backend and starts the broker listener from the
@@ -69,8 +73,14 @@ private:
     // `brokerContextsBefore`: the broker's applied context count when the task was created.
     QCoro::Task<TaskResponse> settleSubscribe(TaskResponse task, SubscribeOptions options,
                                               qint64 startedMs, quint64 brokerContextsBefore);
-    // The answer's JSON with the broker password emptied: what may be stored and logged.
+    // The answer's JSON with the broker password emptied: what may be logged.
     static QString withoutPasswordText(const ConnectResponse &response);
+    // What the plain settings keep: that, without the settings PIN either.
+    static QString storedText(const ConnectResponse &response);
+    static ConnectResponse withSettingsPin(const ConnectResponse &response,
+                                           std::optional<QString> pin);
+    // Keeps the answer's PIN in the credential store, or forgets the one kept there.
+    static void storeSettingsPin(const std::optional<ConnectResponse> &response);
 
     const std::chrono::milliseconds m_taskPollInterval;
     const std::chrono::milliseconds m_taskMaxWait;

@@ -1,5 +1,8 @@
 #include "tools_storage.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "support/libs/logger/logger_extension.h"
@@ -34,8 +37,26 @@ QSettings &ToolsStorage::settings()
         m_settings = m_filePath.isEmpty()
                          ? std::make_unique<QSettings>()
                          : std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+        restrictToOwner(m_settings->fileName());
     }
     return *m_settings;
+}
+
+void ToolsStorage::restrictToOwner(const QString &path)
+{
+    // Made before the first write: QSettings replaces the file through QSaveFile, which keeps
+    // the permissions of the file it replaces, and a new file would get the umask's.
+    QFile file(path);
+    if (!file.exists()) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.close();
+    }
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        TaggedLogger::error(
+            kStorageTag,
+            QStringLiteral("права файла настроек не изменены [%1]").arg(file.errorString()));
 }
 
 void ToolsStorage::logValue(const QString &action, const QString &key, const QString &value)

@@ -8,9 +8,9 @@
 
 class QSettings;
 
-// Key-value storage of texts and booleans over the platform preferences store. Every access
-// is logged with the tag "ToolsStorage"; the values of credentials and of the guest data kept
-// for safe mode are never logged.
+// Key-value storage of texts and booleans over the platform preferences store, a file only its
+// owner may read. Every access is logged with the tag "ToolsStorage"; the values of credentials
+// and of the guest data kept for safe mode are never logged.
 class ToolsStorage
 {
 public:
@@ -34,6 +34,7 @@ public:
 
 private:
     QSettings &settings();
+    static void restrictToOwner(const QString &path);
     void logValue(const QString &action, const QString &key, const QString &value);
 
     QString m_filePath;

@@ -25,3 +25,8 @@ nlohmann::ordered_json TerminalConfigData::toJson() const
         json["settings_pin"] = m_settingsPin->toStdString();
     return json;
 }
+
+TerminalConfigData TerminalConfigData::withSettingsPin(std::optional<QString> settingsPin) const
+{
+    return TerminalConfigData(m_sessionTimeoutMinutes, std::move(settingsPin));
+}

@@ -19,6 +19,7 @@ public:
 
     const std::optional<qint64> &sessionTimeoutMinutes() const { return m_sessionTimeoutMinutes; }
     const std::optional<QString> &settingsPin() const { return m_settingsPin; }
+    TerminalConfigData withSettingsPin(std::optional<QString> settingsPin) const;
 
 private:
     std::optional<qint64> m_sessionTimeoutMinutes;
