@@ -37,6 +37,8 @@ protected:
     // The message part (after timestamp and label) of every cached log line.
     QStringList loggedMessages() const;
     bool logged(const QString &fragment) const;
+    // The messages of the error lines only.
+    QStringList loggedErrorMessages() const;
 
     ScopedRegistry registry;
     QTemporaryDir tempDir;

@@ -17,17 +17,6 @@ protected:
         registry->registerSingleton<Config>(
             std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(values)));
     }
-
-    // The messages (without the time stamp) of the error lines logged so far.
-    QStringList errorMessages() const
-    {
-        QStringList messages;
-        for (const OutputEvent &event : Registry::current().get<LimitedConsoleOutput>().getCash()) {
-            if (event.origin.level == LogLevel::Error)
-                messages.append(event.origin.message);
-        }
-        return messages;
-    }
 };
 
 } // namespace
@@ -57,9 +46,9 @@ TEST_F(FallbackSettingsPinTest, OnlyFourDigitsMakeAPinAndAnythingElseIsOneErrorL
         registry->unregister<Config>();
         configure(c.setting);
         EXPECT_EQ(service<Config>().fallbackSettingsPin(), c.pin);
-        const qsizetype before = errorMessages().size();
+        const qsizetype before = loggedErrorMessages().size();
         App::checkFallbackSettingsPin();
-        const QStringList errors = errorMessages().mid(before);
+        const QStringList errors = loggedErrorMessages().mid(before);
         if (!c.error) {
             EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
             continue;
