@@ -20,6 +20,9 @@ stack_init() {
     mkdir -p "$stack_run/config"
     export GS_BROKER_PORT=$2
     export GS_BROKER_DIR=$stack_run/broker
+    # A TLS listener only when the caller asks for one after this: a port inherited from the
+    # test run's broker is taken already.
+    unset GS_BROKER_TLS_PORT
     export GS_BROKER_PASSWORD
     GS_BROKER_PASSWORD=$(openssl rand -hex 16)
     export GS_SIM_BROKER_PASSWORD=$GS_BROKER_PASSWORD

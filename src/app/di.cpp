@@ -138,7 +138,8 @@ std::shared_ptr<ServiceOrvelBuildConfig> makeServiceOrvelBuildConfig()
 std::shared_ptr<ServiceRabbit> makeServiceRabbit(ServiceRabbitTimings timings)
 {
     auto rabbit = std::make_shared<ServiceRabbit>(
-        [] { return service<ServiceTerminals>().terminalId(); }, timings);
+        [] { return service<ServiceTerminals>().terminalId(); },
+        BrokerTlsPolicy::fromDeployment(service<Config>().deployment()), timings);
     ServiceRabbit *listener = rabbit.get();
     QObject::connect(
         listener, &ServiceRabbit::configUpdated, listener,

@@ -28,6 +28,8 @@ constexpr DeploymentSettings::Key kAllKeys[] = {
     DeploymentSettings::keepDebugIcon,
     DeploymentSettings::renderer,
     DeploymentSettings::guestDisplay,
+    DeploymentSettings::brokerTls,
+    DeploymentSettings::brokerCaFile,
 };
 
 // What nobody but the screen's account should read.

@@ -52,6 +52,11 @@ public:
     // The display that faces the guest: empty for the primary, a display's name as the platform
     // reports it, its 1-based place in the platform's order, or "secondary".
     static constexpr Key guestDisplay{"display/screen", "GUEST_SCREEN_DISPLAY"};
+    // The broker link over TLS: "off" (absent), "on", or "auto" (when the connect answer names
+    // the TLS port 5671); see BrokerTlsPolicy. The CA file to verify the broker against instead
+    // of the system's CAs.
+    static constexpr Key brokerTls{"broker/tls", "GUEST_SCREEN_BROKER_TLS"};
+    static constexpr Key brokerCaFile{"broker/ca_file", "GUEST_SCREEN_BROKER_CA_FILE"};
 
     static constexpr auto kFileName = "guest-screen.ini";
 

@@ -1,5 +1,6 @@
 #include "broker_fixture.h"
 
+#include <QFileInfo>
 #include <QUuid>
 
 void BrokerFixture::SetUp()
@@ -42,4 +43,14 @@ AmqpConnectionSettings BrokerFixture::clientSettings(const QString &queue) const
     settings.connectionName =
         AmqpConnectionSettings::randomConnectionName(QStringLiteral("guest-screen-app"));
     return settings;
+}
+
+void BrokerFixture::requireTlsListener()
+{
+    bool ok = false;
+    tlsPort = quint16(qEnvironmentVariableIntValue("GS_TEST_BROKER_TLS_PORT", &ok));
+    GS_REQUIRE_ENVIRONMENT(ok && tlsPort != 0,
+                           "a TLS listener on the test broker (GS_TEST_BROKER_TLS_PORT)");
+    brokerCaFile = qEnvironmentVariable("GS_BROKER_DIR") + QStringLiteral("/tls/ca.pem");
+    ASSERT_TRUE(QFileInfo::exists(brokerCaFile)) << "no broker CA at " << qPrintable(brokerCaFile);
 }

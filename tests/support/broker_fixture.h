@@ -21,8 +21,15 @@ protected:
     QString makeQueue(bool create = true);
     // What the product's client needs to consume `queue` as the test broker's user.
     AmqpConnectionSettings clientSettings(const QString &queue) const;
+    // For tests over TLS: fills tlsPort and brokerCaFile from the broker's TLS listener
+    // (GS_TEST_BROKER_TLS_PORT), whose certificate for "localhost" chains to the throwaway CA
+    // scripts/broker leaves in GS_BROKER_DIR/tls/ca.pem. Fails or skips like SetUp without one:
+    // check IsSkipped() and HasFatalFailure() after it.
+    void requireTlsListener();
 
     AmqpConnectionSettings brokerSettings;
+    quint16 tlsPort = 0;
+    QString brokerCaFile;
     std::unique_ptr<BrokerAdmin> admin;
 
 private:

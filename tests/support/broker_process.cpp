@@ -23,9 +23,19 @@ BrokerProcess::BrokerProcess(QString script)
 
 bool BrokerProcess::run(const QString &action, std::chrono::milliseconds timeout)
 {
+    return runScript({action}, timeout);
+}
+
+bool BrokerProcess::serveTlsCertificate(const QString &certificate)
+{
+    return runScript({QStringLiteral("tls-serve"), certificate}, std::chrono::seconds(30));
+}
+
+bool BrokerProcess::runScript(const QStringList &arguments, std::chrono::milliseconds timeout)
+{
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(m_script, {action});
+    process.start(m_script, arguments);
     if (!process.waitForStarted())
         return false;
     const bool ended =

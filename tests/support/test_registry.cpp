@@ -27,6 +27,16 @@ QStringList RegistryTest::loggedMessages() const
     return messages;
 }
 
+QStringList RegistryTest::loggedMessagesAt(LogLevel level) const
+{
+    QStringList messages;
+    for (const OutputEvent &event : Registry::current().get<LimitedConsoleOutput>().getCash()) {
+        if (event.origin.level == level)
+            messages.append(event.origin.message);
+    }
+    return messages;
+}
+
 bool RegistryTest::logged(const QString &fragment) const
 {
     for (const QString &message : loggedMessages()) {

@@ -37,6 +37,8 @@ protected:
     // The message part (after timestamp and label) of every cached log line.
     QStringList loggedMessages() const;
     bool logged(const QString &fragment) const;
+    // The messages of the lines of one level only (the error lines unless told).
+    QStringList loggedMessagesAt(LogLevel level = LogLevel::Error) const;
 
     ScopedRegistry registry;
     QTemporaryDir tempDir;

@@ -19,18 +19,6 @@ protected:
         registry->registerSingleton<Config>(
             std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(values)));
     }
-
-    // The messages (without the time stamp) of the lines of `level` logged so far.
-    static QStringList messages(LogLevel level = LogLevel::Error)
-    {
-        QStringList messages;
-        for (const OutputEvent &event : Registry::current().get<LimitedConsoleOutput>().getCash()) {
-            if (event.origin.level == level)
-                messages.append(event.origin.message);
-        }
-        return messages;
-    }
-    static QStringList errorMessages() { return messages(); }
 };
 
 } // namespace
@@ -60,9 +48,9 @@ TEST_F(FallbackSettingsPinTest, OnlyFourDigitsMakeAPinAndAnythingElseIsOneErrorL
         registry->unregister<Config>();
         configure(c.setting);
         EXPECT_EQ(service<Config>().fallbackSettingsPin(), c.pin);
-        const qsizetype before = errorMessages().size();
+        const qsizetype before = loggedMessagesAt().size();
         App::checkFallbackSettingsPin();
-        const QStringList errors = errorMessages().mid(before);
+        const QStringList errors = loggedMessagesAt().mid(before);
         if (!c.error) {
             EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
             continue;
@@ -109,9 +97,9 @@ TEST_F(FallbackSettingsPinTest, ASettingsFileWithSecretsThatOthersMayReadIsOneWa
         registry->unregister<Config>();
         registry->registerSingleton<Config>(
             std::make_shared<ConfigProduct>(DeploymentSettings::fromFile(path)));
-        const qsizetype before = messages(LogLevel::Warning).size();
+        const qsizetype before = loggedMessagesAt(LogLevel::Warning).size();
         App::checkSettingsFileAccess();
-        const QStringList warnings = messages(LogLevel::Warning).mid(before);
+        const QStringList warnings = loggedMessagesAt(LogLevel::Warning).mid(before);
         if (!c.warns) {
             EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('\n'));
             continue;

@@ -70,14 +70,6 @@ protected:
         return std::make_unique<ImageCacheManager>(cacheDir, limits);
     }
 
-    int errorLines() const
-    {
-        int count = 0;
-        for (const OutputEvent &event : service<LimitedConsoleOutput>().getCash())
-            count += event.origin.level == LogLevel::Error ? 1 : 0;
-        return count;
-    }
-
     QStringList cachedFiles() const { return QDir(cacheDir).entryList(QDir::Files); }
 
     LoopbackHttpServer http;
@@ -214,7 +206,7 @@ TEST_P(ImageCacheBadInputTest, EndsInOneErrorLineAndNothingReachesTheCache)
                             : http.url(QString::fromLatin1(GetParam().path));
 
     auto manager = makeManager();
-    const int errorsBefore = errorLines();
+    const qsizetype errorsBefore = loggedMessagesAt().size();
     bool httpFailed = false, decodeFailed = false;
     try {
         runToEnd(manager->loadImage(url));
@@ -225,7 +217,8 @@ TEST_P(ImageCacheBadInputTest, EndsInOneErrorLineAndNothingReachesTheCache)
     }
     EXPECT_EQ(httpFailed, GetParam().httpFailure);
     EXPECT_EQ(decodeFailed, !GetParam().httpFailure);
-    EXPECT_EQ(errorLines() - errorsBefore, 1) << loggedMessages().join('\n').toStdString();
+    EXPECT_EQ(loggedMessagesAt().size() - errorsBefore, 1)
+        << loggedMessages().join('\n').toStdString();
     EXPECT_TRUE(cachedFiles().isEmpty());
     EXPECT_EQ(manager->diskCache().totalBytes(), 0);
 }

@@ -82,6 +82,12 @@ int main(int argc, char *argv[])
         QStringLiteral("AMQP port handed to the screen on connect (default: --broker-port); "
                        "another port plays a broker the screen cannot reach."),
         QStringLiteral("port"));
+    const QCommandLineOption screenBrokerHost(
+        QStringLiteral("screen-broker-host"),
+        QStringLiteral("Broker host handed to the screen on connect (default: 127.0.0.1); a "
+                       "screen that verifies the broker's TLS certificate needs the name the "
+                       "certificate carries."),
+        QStringLiteral("host"));
     const QCommandLineOption brokerUser(QStringLiteral("broker-user"),
                                         QStringLiteral("Broker user."), QStringLiteral("user"),
                                         QStringLiteral("guest-screen"));
@@ -119,9 +125,9 @@ int main(int argc, char *argv[])
         QStringLiteral("out-dir"),
         QStringLiteral("Directory for what the simulator receives (loki-received.log)."),
         QStringLiteral("dir"), QStringLiteral("."));
-    parser.addOptions({httpPort, brokerPort, screenBrokerPort, brokerUser, brokerVhost, scenario,
-                       code, payloadOut, tokenSeconds, subscribeDelay, sessionTimeout, logPort,
-                       logUser, outDir});
+    parser.addOptions({httpPort, brokerPort, screenBrokerPort, screenBrokerHost, brokerUser,
+                       brokerVhost, scenario, code, payloadOut, tokenSeconds, subscribeDelay,
+                       sessionTimeout, logPort, logUser, outDir});
     parser.process(app);
 
     const QString authPassword = qEnvironmentVariable("GS_SIM_AUTH_PASSWORD");
@@ -155,7 +161,9 @@ int main(int argc, char *argv[])
     tasks.setSubscribeDelayMs(parser.value(subscribeDelay).toInt());
     SimHttpServer server(
         {config.authRealm(), pairingCode, payload,
-         RabbitMQConfig(broker.user, broker.password, broker.vhost, broker.host,
+         RabbitMQConfig(broker.user, broker.password, broker.vhost,
+                        parser.isSet(screenBrokerHost) ? parser.value(screenBrokerHost)
+                                                       : broker.host,
                         parser.isSet(screenBrokerPort) ? parser.value(screenBrokerPort)
                                                        : QString::number(broker.port)),
          TerminalConfigData(parser.value(sessionTimeout).toLongLong(), std::nullopt)},

@@ -1,7 +1,13 @@
 #include "amqp_connection.h"
 
 #include <amqp.h>
+#include <amqp_ssl_socket.h>
 #include <amqp_tcp_socket.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <QFile>
+#include <QHostAddress>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -45,6 +51,21 @@ amqp_field_value_t booleanValue(bool value)
     return field;
 }
 
+// OpenSSL's verdict stands; this only keeps its first reason for a refusal, in the text the
+// context's application data points to, since the library reports a failed handshake without it.
+int keepVerifyFailure(int preverifyOk, X509_STORE_CTX *store)
+{
+    if (preverifyOk)
+        return preverifyOk;
+    const auto *ssl = static_cast<const SSL *>(
+        X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    auto *reason =
+        ssl ? static_cast<QString *>(SSL_CTX_get_app_data(SSL_get_SSL_CTX(ssl))) : nullptr;
+    if (reason && reason->isEmpty())
+        *reason = QString::fromUtf8(X509_verify_cert_error_string(X509_STORE_CTX_get_error(store)));
+    return preverifyOk;
+}
+
 } // namespace
 
 AmqpConnection::AmqpConnection()
@@ -61,16 +82,59 @@ void AmqpConnection::connectSocket(const AmqpConnectionSettings &settings,
 {
     if (!m_state)
         throw libraryFailure(AMQP_STATUS_NO_MEMORY);
-    amqp_socket_t *socket = amqp_tcp_socket_new(m_state);
+    amqp_socket_t *socket = settings.tls ? newTlsSocket(settings) : amqp_tcp_socket_new(m_state);
     if (!socket)
         throw libraryFailure(AMQP_STATUS_NO_MEMORY);
     const timeval socketTimeout = toTimeval(timings.socketTimeout);
     const QByteArray host = settings.host.toUtf8();
-    if (const int status =
-            amqp_socket_open_noblock(socket, host.constData(), settings.port, &socketTimeout);
-        status != AMQP_STATUS_OK) {
-        throw libraryFailure(status);
+    const int status =
+        amqp_socket_open_noblock(socket, host.constData(), settings.port, &socketTimeout);
+    if (status == AMQP_STATUS_OK)
+        return;
+    if (settings.tls && (!m_tlsFailure.isEmpty() || status == AMQP_STATUS_SSL_PEER_VERIFY_FAILED ||
+                         status == AMQP_STATUS_SSL_HOSTNAME_VERIFY_FAILED)) {
+        throw AmqpException(AmqpException::Kind::TlsVerification, 0,
+                            QStringLiteral("%1 host[%2]")
+                                .arg(m_tlsFailure.isEmpty()
+                                         ? QString::fromUtf8(amqp_error_string2(status))
+                                         : m_tlsFailure,
+                                     settings.host));
     }
+    throw libraryFailure(status);
+}
+
+amqp_socket_t *AmqpConnection::newTlsSocket(const AmqpConnectionSettings &settings)
+{
+    amqp_socket_t *socket = amqp_ssl_socket_new(m_state);
+    if (!socket)
+        return nullptr;
+    auto *context = static_cast<SSL_CTX *>(amqp_ssl_socket_get_context(socket));
+    if (settings.caFile.isEmpty()) {
+        SSL_CTX_set_default_verify_paths(context);
+    } else if (amqp_ssl_socket_set_cacert(socket, QFile::encodeName(settings.caFile).constData()) !=
+               AMQP_STATUS_OK) {
+        throw AmqpException(AmqpException::Kind::TlsVerification, 0,
+                            QStringLiteral("CA file not readable file[%1]").arg(settings.caFile));
+    }
+    SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+    // OpenSSL checks the host name with the chain, so that a mismatch comes with its reason and
+    // an IP address is matched against the certificate's addresses. The library's own check
+    // after the handshake knows host names only, so it would refuse every IP address.
+    const QByteArray host = settings.host.toUtf8();
+    X509_VERIFY_PARAM *verify = SSL_CTX_get0_param(context);
+    const bool isAddress = !QHostAddress(settings.host).isNull();
+    if (isAddress) {
+        X509_VERIFY_PARAM_set1_ip_asc(verify, host.constData());
+    } else {
+        X509_VERIFY_PARAM_set_hostflags(verify, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+        X509_VERIFY_PARAM_set1_host(verify, host.constData(), size_t(host.size()));
+    }
+    amqp_ssl_socket_set_verify_peer(socket, 1);
+    amqp_ssl_socket_set_verify_hostname(socket, isAddress ? 0 : 1);
+    // Refused in the handshake itself: the broker gets an alert and not one byte of the login.
+    SSL_CTX_set_app_data(context, &m_tlsFailure);
+    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, keepVerifyFailure);
+    return socket;
 }
 
 void AmqpConnection::login(const AmqpConnectionSettings &settings, const AmqpTimings &timings)

@@ -11,6 +11,7 @@
 
 struct amqp_connection_state_t_;
 struct amqp_rpc_reply_t_;
+struct amqp_socket_t_;
 
 // One rabbitmq-c connection with its single channel. Blocking and not thread-safe: only the
 // client's worker thread touches it. Failures are thrown as AmqpException; a channel closed by
@@ -32,8 +33,10 @@ public:
     AmqpConnection(const AmqpConnection &) = delete;
     AmqpConnection &operator=(const AmqpConnection &) = delete;
 
-    // TCP connect, then login. A broker that cannot be reached or drops the socket gives
-    // Kind::Connection with reply code 0; a refused login carries the broker's reply code.
+    // TCP connect (with the TLS handshake when the settings ask for it), then login. A broker
+    // that cannot be reached or drops the socket gives Kind::Connection with reply code 0; a
+    // certificate that does not verify gives Kind::TlsVerification with OpenSSL's reason; a
+    // refused login carries the broker's reply code.
     void connectSocket(const AmqpConnectionSettings &settings, const AmqpTimings &timings);
     void login(const AmqpConnectionSettings &settings, const AmqpTimings &timings);
     // The socket descriptor once open, else -1.
@@ -51,12 +54,16 @@ public:
     void close(std::chrono::milliseconds timeout) noexcept;
 
 private:
+    // A TLS socket on the connection that verifies the broker's chain and host name.
+    amqp_socket_t_ *newTlsSocket(const AmqpConnectionSettings &settings);
     Event nextFrame(std::chrono::milliseconds timeout);
     // Throws the failure a reply reports, after answering a close from the broker.
     void check(const amqp_rpc_reply_t_ &reply);
     void setRpcTimeout(std::chrono::milliseconds timeout);
 
     amqp_connection_state_t_ *m_state;
+    // Why OpenSSL refused the broker's certificate in the handshake; empty when it did not.
+    QString m_tlsFailure;
     bool m_loggedIn = false;
     bool m_channelOpen = false;
     bool m_consuming = false;

@@ -14,6 +14,10 @@ struct AmqpConnectionSettings
     QString queue;
     // Shown by the broker for the connection; see randomConnectionName().
     QString connectionName;
+    // TLS, with the broker's certificate verified (chain and host name) against the CA
+    // certificates in caFile, or the system's when it is empty. Off: plain TCP.
+    bool tls = false;
+    QString caFile;
 
     // 8 characters drawn uniformly from letters and digits, "_", then the component key: tells
     // the screens' connections apart in the broker's view.

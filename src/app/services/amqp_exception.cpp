@@ -13,6 +13,8 @@ QString kindText(AmqpException::Kind kind)
         return QStringLiteral("AMQP channel error");
     case AmqpException::Kind::Closed:
         return QStringLiteral("AMQP client closed");
+    case AmqpException::Kind::TlsVerification:
+        return QStringLiteral("AMQP TLS verification failed");
     }
     return {};
 }

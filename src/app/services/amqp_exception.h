@@ -21,6 +21,9 @@ public:
         Channel,
         // The operation was cut short because the client was closed or never opened.
         Closed,
+        // The broker's TLS certificate did not verify (or could not be, without its CA file).
+        // Nothing of the login was sent, and trying again would meet the same certificate.
+        TlsVerification,
     };
 
     // Reply codes the broker uses for the failures the link distinguishes.

@@ -135,8 +135,9 @@ std::unique_ptr<AmqpConnection> AmqpWorker::connectWithRetries()
             setSocketDescriptor(-1);
             if (isStopping())
                 return nullptr;
-            // A broker that answered and refused will refuse again.
-            if (error.replyCode() != 0)
+            // A broker that answered and refused will refuse again, and a certificate that did
+            // not verify will be the same on the next try.
+            if (error.replyCode() != 0 || error.kind() == AmqpException::Kind::TlsVerification)
                 throw;
             if (attempt >= m_timings.connectionAttempts)
                 throw AmqpException(AmqpException::Kind::ConnectionFailed, 0, error.text());

@@ -32,8 +32,10 @@ bool isQueueMissing(const std::exception &error)
 }
 } // namespace
 
-ServiceRabbit::ServiceRabbit(ScreenIdSource screenId, ServiceRabbitTimings timings)
+ServiceRabbit::ServiceRabbit(ScreenIdSource screenId, BrokerTlsPolicy tls,
+                             ServiceRabbitTimings timings)
     : m_screenId(std::move(screenId))
+    , m_tls(std::move(tls))
     , m_timings(timings)
 {}
 
@@ -111,6 +113,13 @@ QCoro::Task<> ServiceRabbit::runStartAttempt(RabbitMQConfig config, Completion c
     settings.user = config.user();
     settings.password = config.password();
     settings.queue = queueName();
+    settings.tls = m_tls.appliesTo(settings.port);
+    if (settings.tls) {
+        settings.caFile = m_tls.caFile;
+        logI(
+            QStringLiteral("Rabbit startListen: TLS caFile[%1]")
+                .arg(settings.caFile.isEmpty() ? QStringLiteral("системные CA") : settings.caFile));
+    }
     m_amqp = std::make_unique<AmqpService>(std::move(settings), service<Config>().componentKey(),
                                            m_timings.client);
     m_attempt = completion;

@@ -16,6 +16,7 @@
 #include "app/models/connect/terminal_config_data.h"
 #include "app/models/connect/terminal_reconnect_reason.h"
 #include "app/models/rabbit/create_task_data.h"
+#include "broker_tls_policy.h"
 #include "context_ordering.h"
 #include "service_rabbit_timings.h"
 #include "support/registry/registry.h"
@@ -32,7 +33,8 @@ public:
     // for this screen.
     using ScreenIdSource = std::function<QString()>;
 
-    explicit ServiceRabbit(ScreenIdSource screenId, ServiceRabbitTimings timings = {});
+    explicit ServiceRabbit(ScreenIdSource screenId, BrokerTlsPolicy tls = {},
+                           ServiceRabbitTimings timings = {});
     ~ServiceRabbit() override;
 
     // The HTTP connect has just provisioned the queue: allows one start.
@@ -87,6 +89,7 @@ private:
     void applyContext(const CreateTaskData &data);
 
     const ScreenIdSource m_screenId;
+    const BrokerTlsPolicy m_tls;
     const ServiceRabbitTimings m_timings;
     std::unique_ptr<AmqpService> m_amqp;
     Completion m_attempt;
