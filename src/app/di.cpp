@@ -34,6 +34,8 @@
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/logger/stderr_output.h"
 #include "support/registry/registry.h"
+#include "support/tools/tools_storage.h"
+#include "support/utils/clock.h"
 #include "support/wrappers/systemd_notifier.h"
 
 namespace {
@@ -119,7 +121,9 @@ void setupDI()
         [] { return std::make_shared<ServiceDishImages>(); });
     r.registerLazySingleton<ServiceDisplayScale>(
         [] { return std::make_shared<ServiceDisplayScale>(); });
-    r.registerLazySingleton<ServiceCrashLoop>([] { return std::make_shared<ServiceCrashLoop>(); });
+    r.registerLazySingleton<ServiceCrashLoop>([] {
+        return std::make_shared<ServiceCrashLoop>(service<ToolsStorage>(), service<Clock>());
+    });
     r.registerLazySingleton<ServiceWatchdog>(
         [] { return std::make_shared<ServiceWatchdog>(SystemdNotifier::watchdogPeriod()); });
     r.registerLazySingleton<ToolsMapperDecimal>(

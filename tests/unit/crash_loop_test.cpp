@@ -5,11 +5,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "app/di.h"
 #include "app/services/crash_loop_rule.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_crash_loop.h"
+#include "configs/config_product.h"
 #include "support/fixtures.h"
 #include "support/json/json_parser.h"
 #include "support/manual_clock.h"
@@ -64,7 +67,7 @@ protected:
     // a watchdog abort, a kill: nothing runs at the end).
     static std::unique_ptr<ServiceCrashLoop> start()
     {
-        auto run = std::make_unique<ServiceCrashLoop>();
+        auto run = std::make_unique<ServiceCrashLoop>(service<ToolsStorage>(), service<Clock>());
         run->init();
         return run;
     }
@@ -280,7 +283,7 @@ TEST_F(ServiceCrashLoopTest, ContextsPresentedInQuickSuccessionAreWrittenOncePer
         service<ServiceAppContext>().setContext(context(terminal));
         run.onFramePresented();
     };
-    auto run = std::make_unique<ServiceCrashLoop>(50ms);
+    auto run = std::make_unique<ServiceCrashLoop>(service<ToolsStorage>(), service<Clock>(), 50ms);
     run->init();
 
     present(*run, "first");
@@ -300,4 +303,26 @@ TEST_F(ServiceCrashLoopTest, ContextsPresentedInQuickSuccessionAreWrittenOncePer
     present(*run, "fourth");
     run->onDispose();
     EXPECT_EQ(stored(), "fourth");
+}
+
+// The clean stop is written while the registry disposes its services, newest first: the storage
+// and the clock it writes with are still there, as the start-up wires them.
+TEST(ServiceCrashLoopStopTest, TheCleanStopIsWrittenWhileTheRegistryDisposesTheServices)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+    {
+        ScopedRegistry registry;
+        registry->registerSingleton<Config>(
+            std::make_shared<ConfigProduct>(DeploymentSettings::fromValues({})));
+        setupDI();
+        registry->unregister<ToolsStorage>();
+        registry->registerLazySingleton<ToolsStorage>(
+            [path] { return std::make_shared<ToolsStorage>(path); });
+        service<ServiceCrashLoop>().init();
+        ASSERT_TRUE(ToolsStorage(path).getBool(ServiceCrashLoop::keyRunning, false));
+        EXPECT_NO_THROW(registry->reset());
+    }
+    EXPECT_FALSE(ToolsStorage(path).getBool(ServiceCrashLoop::keyRunning, false))
+        << "the next start would count this run as a crash";
 }

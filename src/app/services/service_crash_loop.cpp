@@ -43,7 +43,10 @@ QString keptText(const AppContext &context)
 
 } // namespace
 
-ServiceCrashLoop::ServiceCrashLoop(std::chrono::milliseconds saveSpacing)
+ServiceCrashLoop::ServiceCrashLoop(ToolsStorage &storage, const Clock &clock,
+                                   std::chrono::milliseconds saveSpacing)
+    : m_storage(storage)
+    , m_clock(clock)
 {
     m_saveSpacing.setSingleShot(true);
     m_saveSpacing.setInterval(saveSpacing);
@@ -55,10 +58,9 @@ ServiceCrashLoop::ServiceCrashLoop(std::chrono::milliseconds saveSpacing)
 
 void ServiceCrashLoop::init()
 {
-    ToolsStorage &storage = service<ToolsStorage>();
-    const QDateTime now = service<Clock>().now();
-    QList<QDateTime> ends = readEnds(storage.getString(keyUncleanEnds));
-    const bool previousEndedUnclean = storage.getBool(keyRunning);
+    const QDateTime now = m_clock.now();
+    QList<QDateTime> ends = readEnds(m_storage.getString(keyUncleanEnds));
+    const bool previousEndedUnclean = m_storage.getBool(keyRunning);
     if (previousEndedUnclean)
         ends.append(now);
     ends = CrashLoopRule::recent(ends, now);
@@ -71,14 +73,14 @@ void ServiceCrashLoop::init()
     if (m_isSafeMode)
         logE(QStringLiteral("App: безопасный режим аварийныхЗавершенийЗа30мин[%1]")
                  .arg(m_uncleanEnds));
-    storage.putString(keyUncleanEnds, writeEnds(ends));
-    if (previousEndedUnclean && storage.getBool(keyLastGoodContextOfRun))
-        storage.putBool(keyLastGoodContextEndedUnclean, true);
-    storage.putBool(keyLastGoodContextOfRun, false);
-    storage.putBool(keyRunning, true);
+    m_storage.putString(keyUncleanEnds, writeEnds(ends));
+    if (previousEndedUnclean && m_storage.getBool(keyLastGoodContextOfRun))
+        m_storage.putBool(keyLastGoodContextEndedUnclean, true);
+    m_storage.putBool(keyLastGoodContextOfRun, false);
+    m_storage.putBool(keyRunning, true);
     // Left to the next turn of the event loop, a crash in the first frame would go uncounted,
     // and a screen that crashes there every time would never reach safe mode.
-    storage.sync();
+    m_storage.sync();
     m_contextChanges =
         EventBusSubscription(service<ToolsEventBus>().subscribe<EventAppContextChanged>(
             [this](const EventAppContextChanged &) { m_contextUnsaved = true; }));
@@ -89,14 +91,13 @@ void ServiceCrashLoop::restoreLastGoodContext()
 {
     if (!m_isSafeMode)
         return;
-    ToolsStorage &storage = service<ToolsStorage>();
-    const QString text = storage.getString(keyLastGoodContext);
+    const QString text = m_storage.getString(keyLastGoodContext);
     if (text.isEmpty())
         return;
     const QDateTime presentedAt =
-        QDateTime::fromString(storage.getString(keyLastGoodContextAt), Qt::ISODateWithMs);
-    switch (CrashLoopRule::restore(presentedAt, storage.getBool(keyLastGoodContextEndedUnclean),
-                                   service<Clock>().now())) {
+        QDateTime::fromString(m_storage.getString(keyLastGoodContextAt), Qt::ISODateWithMs);
+    switch (CrashLoopRule::restore(presentedAt, m_storage.getBool(keyLastGoodContextEndedUnclean),
+                                   m_clock.now())) {
     case CrashLoopRule::Restore::allowed:
         break;
     case CrashLoopRule::Restore::endedUncleanUnder:
@@ -137,11 +138,10 @@ void ServiceCrashLoop::onFramePresented()
 
 void ServiceCrashLoop::saveLastGoodContext()
 {
-    ToolsStorage &storage = service<ToolsStorage>();
-    storage.putString(keyLastGoodContext, keptText(*m_presentedUnsaved));
-    storage.putString(keyLastGoodContextAt, service<Clock>().now().toString(Qt::ISODateWithMs));
-    storage.putBool(keyLastGoodContextOfRun, true);
-    storage.putBool(keyLastGoodContextEndedUnclean, false);
+    m_storage.putString(keyLastGoodContext, keptText(*m_presentedUnsaved));
+    m_storage.putString(keyLastGoodContextAt, m_clock.now().toString(Qt::ISODateWithMs));
+    m_storage.putBool(keyLastGoodContextOfRun, true);
+    m_storage.putBool(keyLastGoodContextEndedUnclean, false);
     m_presentedUnsaved.reset();
     m_saveSpacing.start();
 }
@@ -153,5 +153,5 @@ void ServiceCrashLoop::onDispose()
     if (m_presentedUnsaved)
         saveLastGoodContext();
     // Written to disk when the storage goes, after this service.
-    service<ToolsStorage>().putBool(keyRunning, false);
+    m_storage.putBool(keyRunning, false);
 }

@@ -12,6 +12,9 @@
 #include "support/registry/registry.h"
 #include "support/tools/tools_event_bus.h"
 
+class Clock;
+class ToolsStorage;
+
 // Counts the screen's unclean ends and decides its safe mode at start (CrashLoopRule). A run
 // marks itself running in the preferences; a clean stop clears the mark, so a mark found at the
 // next start means the previous run crashed, hung until the watchdog aborted it, or was killed.
@@ -41,7 +44,10 @@ public:
     static inline const QString keyLastGoodContextEndedUnclean =
         QStringLiteral("ServiceCrashLoop.keyLastGoodContextEndedUnclean");
 
-    explicit ServiceCrashLoop(std::chrono::milliseconds saveSpacing = kDefaultSaveSpacing);
+    // The storage and the clock are the ones the clean stop writes with: taken here, they are
+    // made before this service and so disposed after it.
+    ServiceCrashLoop(ToolsStorage &storage, const Clock &clock,
+                     std::chrono::milliseconds saveSpacing = kDefaultSaveSpacing);
 
     // Reads and updates the record of this start; storage must be usable.
     void init();
@@ -61,6 +67,8 @@ public:
 private:
     void saveLastGoodContext();
 
+    ToolsStorage &m_storage;
+    const Clock &m_clock;
     EventBusSubscription m_contextChanges;
     QTimer m_saveSpacing;
     // Presented while the spacing ran: written when it ends.
