@@ -58,9 +58,14 @@ void AmqpClient::open()
         Qt::QueuedConnection);
     connect(
         m_worker, &AmqpWorker::delivered, this,
-        [this](const QByteArray &body) {
-            if (!m_finished)
-                Q_EMIT delivered(body);
+        [this](const QByteArray &body, quint64 deliveryTag) {
+            if (m_finished)
+                return;
+            Q_EMIT delivered(body);
+            // Handled now: only then may the broker send more, so a flood waits there and not
+            // in this thread's event queue.
+            if (m_worker)
+                m_worker->acknowledge(deliveryTag);
         },
         Qt::QueuedConnection);
     connect(
