@@ -171,6 +171,7 @@ AmqpConnection::Event AmqpConnection::waitEvent(std::chrono::milliseconds timeou
         event.body = QByteArray(static_cast<const char *>(envelope.message.body.bytes),
                                 qsizetype(envelope.message.body.len));
         event.deliveryTag = envelope.delivery_tag;
+        event.redelivered = envelope.redelivered != 0;
         amqp_destroy_envelope(&envelope);
         return event;
     }

@@ -29,6 +29,8 @@ public:
         Type type = Type::None;
         QByteArray body;
         quint64 deliveryTag = 0;
+        // Delivered before, to a consumer whose connection ended before it acknowledged.
+        bool redelivered = false;
         AmqpException error;
     };
 

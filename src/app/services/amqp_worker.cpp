@@ -167,7 +167,7 @@ void AmqpWorker::serve(AmqpConnection &connection)
         case AmqpConnection::Event::Type::None:
             break;
         case AmqpConnection::Event::Type::Delivery:
-            Q_EMIT delivered(event.body, event.deliveryTag);
+            Q_EMIT delivered(event.body, event.deliveryTag, event.redelivered);
             break;
         case AmqpConnection::Event::Type::ConsumerCancelled:
             Q_EMIT streamEnded();

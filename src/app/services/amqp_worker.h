@@ -44,7 +44,7 @@ public:
 
 Q_SIGNALS:
     void connected();
-    void delivered(const QByteArray &body, quint64 deliveryTag);
+    void delivered(const QByteArray &body, quint64 deliveryTag, bool redelivered);
     void streamEnded();
     void streamError(const AmqpException &error);
     void connectionError(const AmqpException &error);
