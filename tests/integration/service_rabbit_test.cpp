@@ -2,7 +2,14 @@
 
 #include "app/di.h"
 #include "app/models/events/event_app_context_changed.h"
+#include "app/services/amqp_connection.h"
+#include "app/services/log_sender_output.h"
+#include "app/services/service_log_sender.h"
 #include "rabbit_test_helpers.h"
+#include "support/app/support_di.h"
+#include "support/libs/logger/limited_console_output.h"
+#include "support/libs/logger/log_line_cap.h"
+#include "support/loki_receiver.h"
 #include "support/tools/tools_event_bus.h"
 
 using Reason = TerminalReconnectReason;
@@ -195,4 +202,72 @@ TEST_F(ServiceRabbitTest, ASupersededConnectionNeitherDeliversNorReportsLosses)
     QTest::qWait(200);
     EXPECT_TRUE(lost.isEmpty());
     EXPECT_FALSE(rabbit.isConsuming());
+}
+
+TEST_F(ServiceRabbitTest, FloodOfLargeMessagesStaysWithinTheBuffersAndShowsTheNewestContext)
+{
+    // Log shipping on, to a store that is never pushed to during the test.
+    LokiReceiver loki;
+    ServiceLogSender::Settings shipping;
+    shipping.url = loki.url();
+    shipping.user = QStringLiteral("loki-user");
+    shipping.password = QStringLiteral("loki-pass");
+    shipping.pushInterval = std::chrono::hours(1);
+    registry->registerLazySingleton<ServiceLogSender>(
+        [shipping] { return std::make_shared<ServiceLogSender>(shipping); });
+    registerLogger(false, {}, {}, {}, {std::make_shared<LogSenderOutput>()});
+
+    const QString queue = makeQueue();
+    screenFor(queue);
+    constexpr int kMessages = 200;
+    const QDateTime firstCreated = QDateTime::currentDateTime().addSecs(-kMessages);
+    const std::string padding(2 * 1024 * 1024, 'p');
+    for (int i = 0; i < kMessages; ++i) {
+        admin->publish(
+            queue,
+            QByteArray::fromStdString(
+                contextEnvelope(service<ServiceTerminals>().terminalId(), firstCreated.addSecs(i),
+                                {{"terminalId", "plugin-7f3a"},
+                                 {"currentIikoScreen", "screen-" + std::to_string(i)},
+                                 {"padding", padding}})
+                    .dump()));
+    }
+
+    ServiceRabbit &rabbit = service<ServiceRabbit>();
+    const LimitedConsoleOutput &cache = service<LimitedConsoleOutput>();
+    const ServiceLogSender &sender = service<ServiceLogSender>();
+    int applied = 0;
+    int waitingAtFirst = -1;
+    qint64 mostInCache = 0;
+    qint64 mostInShipping = 0;
+    QObject::connect(&rabbit, &ServiceRabbit::contextApplied, &rabbit, [&] {
+        if (++applied == 1)
+            waitingAtFirst = admin->messageCount(queue);
+        mostInCache = std::max(mostInCache, cache.heldBytes());
+        mostInShipping = std::max(mostInShipping, sender.heldBytes());
+    });
+    const auto started = start(brokerConfig());
+    ASSERT_TRUE(waitFor([&] { return started->done; }));
+    ASSERT_FALSE(started->error) << started->error->toStdString();
+    ASSERT_TRUE(waitFor([&] { return applied == kMessages; }, std::chrono::seconds(90)))
+        << applied << " applied";
+
+    // The broker kept the flood: the screen held no more than its prefetch at a time.
+    EXPECT_GE(waitingAtFirst, kMessages - 1 - AmqpConnection::kPrefetch);
+    EXPECT_LE(mostInCache, cache.maxBytes());
+    EXPECT_LE(mostInShipping, ServiceLogSender::kMaxBytes);
+    EXPECT_EQ(service<ServiceAppContext>().payload()->currentIikoScreen(),
+              QStringLiteral("screen-199"));
+    EXPECT_EQ(rabbit.prevCreatedAt(), firstCreated.addSecs(kMessages - 1));
+    // Each body reached the log, cut to the line cap.
+    const QStringList lines = loggedMessages();
+    const auto received = std::find_if(lines.crbegin(), lines.crend(), [](const QString &line) {
+        return line.contains(QStringLiteral("] Received "));
+    });
+    ASSERT_NE(received, lines.crend());
+    EXPECT_LE(received->toUtf8().size(), LogLineCap::kMaxLineBytes);
+    EXPECT_TRUE(received->contains(QStringLiteral("… [обрезано ")));
+    EXPECT_TRUE(logged(QStringLiteral("Старые строки лога удалены сверх лимита памяти")));
+    ASSERT_TRUE(sender.dropNotice());
+    EXPECT_EQ(admin->messageCount(queue), 0);
 }

@@ -451,7 +451,8 @@ TEST_F(DebugScreensTest, AnUnknownScreenOpensNothingAndItsRouteEndsAtOnce)
 
 TEST_F(DebugScreensTest, LongLinesAreCutInTheListAndWholeOnDemand)
 {
-    const QString huge(100000, QLatin1Char('y'));
+    // Far longer than the list shows, and within the logger's line cap.
+    const QString huge(15000, QLatin1Char('y'));
     logI(huge);
     ScreenLogsController logs;
     logs.setFilterNames({"Request", "ToolsStorage", ""});

@@ -12,6 +12,7 @@
 #include "qml_view_test.h"
 #include "support/libs/images/image_cache_manager.h"
 #include "support/loopback_http_server.h"
+#include "support/manual_clock.h"
 #include "support/test_images.h"
 #include "views/promo/promo_bar_controller.h"
 #include "views/promo/promo_name_text.h"
@@ -145,6 +146,31 @@ TEST_F(PromoBarTest, PromotionWhosePictureFailsLeavesTheBarForGoodWithOneLogLine
           Json::array());
     EXPECT_EQ(bar.count(), 1);
     EXPECT_EQ(bar.pages()->data(bar.pages()->index(0), PromoPagesModel::NameRole).toString(), "В");
+}
+
+TEST_F(PromoBarTest, PromotionWhosePictureFailedForAWhileComesBackOnceItLoads)
+{
+    ManualClock &clock = ManualClock::install();
+    registry->unregister<ServiceAppContext>();
+    registry->registerLazySingleton<ServiceAppContext>(
+        [] { return std::make_shared<ServiceAppContext>(std::chrono::milliseconds(5)); });
+    auto up = std::make_shared<bool>(false);
+    http.server().route("/late.png", [up] {
+        return *up ? QHttpServerResponse("image/png", TestImages::png(QSize(60, 60), Qt::red))
+                   : QHttpServerResponse(QHttpServerResponse::StatusCode::GatewayTimeout);
+    });
+    store(Json::array(
+              {promotion("А", http.url("/promo1.png")), promotion("Б", http.url("/late.png"))}),
+          Json::array());
+    PromoBarController bar;
+    bar.preload();
+    ASSERT_TRUE(waitFor([&] { return bar.count() == 1; }));
+
+    *up = true;
+    clock.advance(std::chrono::minutes(1));
+    ASSERT_TRUE(waitFor([&] { return bar.count() == 2; }));
+    EXPECT_EQ(bar.promotionCount(), 2);
+    EXPECT_EQ(bar.pages()->data(bar.pages()->index(1), PromoPagesModel::NameRole).toString(), "Б");
 }
 
 TEST_F(PromoBarTest, CardThatCannotShowItsPictureDropsItsPromotionAfterTheSignal)

@@ -3,15 +3,20 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "app/services/service_app_context.h"
 #include "qml_view_test.h"
 #include "support/libs/images/image_cache_manager.h"
 #include "support/loopback_http_server.h"
+#include "support/manual_clock.h"
+#include "support/recording_decoder.h"
 #include "support/test_images.h"
 #include "views/home/idle_controller.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class WidgetIdleTest : public QmlViewTest
 {
@@ -116,4 +121,82 @@ WidgetIdle { width: 640; height: 360 }
                    item->property("ready").toBool();
         });
     }));
+}
+
+TEST_F(WidgetIdleTest, PictureThatFailedBeforeTheNetworkWasUpComesBackWithoutARestart)
+{
+    ManualClock &clock = ManualClock::install();
+    // Held-out pictures are looked at every few milliseconds; the manual clock says when one
+    // is due.
+    registry->unregister<ServiceAppContext>();
+    registry->registerLazySingleton<ServiceAppContext>(
+        [] { return std::make_shared<ServiceAppContext>(5ms); });
+    struct Server
+    {
+        bool up = false;
+        int requests = 0;
+    };
+    auto server = std::make_shared<Server>();
+    http.server().route("/late.png", [server] {
+        ++server->requests;
+        return server->up
+                   ? QHttpServerResponse("image/png", TestImages::png(QSize(64, 36), Qt::red))
+                   : QHttpServerResponse(QHttpServerResponse::StatusCode::ServiceUnavailable);
+    });
+    const int &requests = server->requests;
+    setGreetings({"/one.png", "/late.png", "/missing.png"});
+    const QString late = http.url("/late.png");
+    IdleController idle;
+    idle.preload();
+    ASSERT_TRUE(waitFor([&] { return idle.images() == QStringList{http.url("/one.png")}; }));
+    EXPECT_EQ(requests, 1);
+
+    // The first try after a minute fails as well; the next waits two minutes more.
+    clock.advance(59s);
+    QTest::qWait(30);
+    EXPECT_EQ(requests, 1);
+    clock.advance(1s);
+    ASSERT_TRUE(waitFor([&] { return requests == 2; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return logged(QStringLiteral("Изображение снова не загрузилось url[") + late); }));
+    server->up = true;
+    clock.advance(119s);
+    QTest::qWait(30);
+    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(idle.images().size(), 1);
+
+    clock.advance(1s);
+    ASSERT_TRUE(waitFor([&] { return idle.images().size() == 2; }));
+    EXPECT_EQ(idle.images(), (QStringList{http.url("/one.png"), late}));
+    EXPECT_EQ(requests, 3);
+    EXPECT_TRUE(logged(QStringLiteral("Изображение снова показываем url[") + late));
+    // Fetched while held out, so it comes back ready to show.
+    EXPECT_TRUE(service<ImageCacheManager>().getFileFromCache(late));
+
+    // The 404 is an answer: that address stays out however long the screen runs.
+    clock.advance(24h);
+    QTest::qWait(30);
+    EXPECT_TRUE(service<ServiceAppContext>().isFailedImageUrl(http.url("/missing.png")));
+}
+
+TEST_F(WidgetIdleTest, ShownPicturesAreDecodedOffTheUiThread)
+{
+    auto decoder = std::make_shared<RecordingDecoder>();
+    registry->unregister<ImageCacheManager>();
+    registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images"), decoder] {
+        return std::make_shared<ImageCacheManager>(dir, ImageCacheManager::Limits(), decoder);
+    });
+    setGreetings({"/one.png"});
+    QQuickItem *root = showView(R"(
+import QtQuick
+import GuestScreen
+
+WidgetIdle { width: 640; height: 360 }
+)",
+                                QSize(640, 360));
+    ASSERT_TRUE(root);
+    // The check as the picture enters the cache, and the decoding for its page.
+    ASSERT_TRUE(waitFor([&] { return decoder->threads().size() >= 2; }));
+    for (QThread *thread : decoder->threads())
+        EXPECT_NE(thread, QThread::currentThread());
 }

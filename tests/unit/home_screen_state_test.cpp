@@ -55,8 +55,10 @@ TEST_F(HomeScreenDecisionTest, OpenOrderWinsOverGreetingImages)
 TEST_F(HomeScreenDecisionTest, IdleNeedsAtLeastOneImageThatLoads)
 {
     EXPECT_FALSE(decideFor({{"orderOpened", false}}).showIdle);
-    service<ServiceAppContext>().addFailedImageUrl(QStringLiteral("http://127.0.0.1/g1.png"));
-    service<ServiceAppContext>().addFailedImageUrl(QStringLiteral("http://127.0.0.1/g2.png"));
+    service<ServiceAppContext>().addFailedImageUrl(QStringLiteral("http://127.0.0.1/g1.png"),
+                                                   ImageFailure::lasting);
+    service<ServiceAppContext>().addFailedImageUrl(QStringLiteral("http://127.0.0.1/g2.png"),
+                                                   ImageFailure::lasting);
     EXPECT_FALSE(decideFor({{"greetingPromoImages", kGreeting}, {"orderOpened", false}}).showIdle);
 }
 
@@ -104,7 +106,8 @@ TEST_F(HomeScreenDecisionTest, ClientAndPromotionBarComeFromTheOrder)
 
 TEST_F(HomeScreenDecisionTest, PromotionsWithFailedImagesAreLeftOut)
 {
-    service<ServiceAppContext>().addFailedImageUrl(QStringLiteral("http://127.0.0.1/p.png"));
+    service<ServiceAppContext>().addFailedImageUrl(QStringLiteral("http://127.0.0.1/p.png"),
+                                                   ImageFailure::lasting);
     const HomeScreenDecision decision = decideFor(
         {{"orderOpened", true},
          {"order",

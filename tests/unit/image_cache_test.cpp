@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QHttpServerResponder>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "support/libs/images/image_address_error.h"
 #include "support/libs/images/image_cache_manager.h"
 #include "support/libs/images/image_decode_error.h"
 #include "support/libs/images/image_disk_cache.h"
+#include "support/libs/images/image_failure.h"
+#include "support/libs/images/image_store_error.h"
 #include "support/libs/rest/http_types.h"
 #include "support/loopback_http_server.h"
+#include "support/recording_decoder.h"
 #include "support/run_to_end.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"
@@ -45,6 +53,33 @@ public:
 private:
     QByteArray m_body;
     QTcpServer m_server;
+};
+
+// Counts the connections made to it and answers each with a picture, whatever was asked.
+class CountingPictureServer
+{
+public:
+    CountingPictureServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            QTcpSocket *socket = m_server.nextPendingConnection();
+            ++m_connections;
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                const QByteArray png = TestImages::png(QSize(8, 8), Qt::red);
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                              QByteArray::number(png.size()) + "\r\n\r\n" + png);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    int connections() const { return m_connections; }
+
+private:
+    QTcpServer m_server;
+    int m_connections = 0;
 };
 
 class ImageCacheTest : public RegistryTest
@@ -276,4 +311,153 @@ TEST_F(ImageCacheTest, DownloadThatOutlastsItsDeadlineIsGivenUp)
         EXPECT_EQ(failure.type(), HttpFailure::Type::Timeout);
     }
     EXPECT_TRUE(cachedFiles().isEmpty());
+}
+
+TEST_F(ImageCacheTest, OnlyHttpAndHttpsAddressesAreOpened)
+{
+    // Every one of these would load through the network manager: a file, a resource, inline
+    // data. Only the web is a source of pictures.
+    const QString file = tempDir.filePath(QStringLiteral("local.png"));
+    {
+        QFile local(file);
+        ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+        local.write(TestImages::png(QSize(8, 8), Qt::red));
+    }
+    CountingPictureServer server;
+    const QString hostPort = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    struct Case
+    {
+        QString url;
+        bool opened;
+    };
+    const QList<Case> cases{
+        {QUrl::fromLocalFile(file).toString(), false},
+        {QStringLiteral("qrc:/images/local.png"), false},
+        {QStringLiteral("data:image/png;base64,") +
+             QString::fromLatin1(TestImages::png(QSize(8, 8), Qt::red).toBase64()),
+         false},
+        {QStringLiteral("ftp://%1/picture.png").arg(hostPort), false},
+        {QStringLiteral("images/picture.png"), false},
+        {QStringLiteral("//%1/picture.png").arg(hostPort), false},
+        {QStringLiteral("http://%1/picture.png").arg(hostPort), true},
+        // Plain HTTP behind it: the TLS handshake fails, but the server was reached.
+        {QStringLiteral("https://%1/picture.png").arg(hostPort), QSslSocket::supportsSsl()},
+    };
+    auto manager = makeManager();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url.left(60).toStdString());
+        const int connectionsBefore = server.connections();
+        const int errorsBefore = errorLines();
+        bool refused = false;
+        try {
+            runToEnd(manager->getSingleFile(c.url));
+        } catch (const ImageAddressError &) {
+            refused = true;
+        } catch (const std::exception &) {
+        }
+        EXPECT_EQ(server.connections() - connectionsBefore, c.opened ? 1 : 0);
+        EXPECT_EQ(refused, !c.opened);
+        if (refused) {
+            EXPECT_EQ(errorLines() - errorsBefore, 1);
+            EXPECT_TRUE(logged(QStringLiteral("Изображение не загружаем url[") + c.url.left(40)));
+        }
+    }
+    // The one picture fetched over http is the only one cached.
+    EXPECT_EQ(cachedFiles().size(), 1);
+}
+
+TEST_F(ImageCacheTest, DecoderReadsOnlyTheFormatsThePictureRequestAsksFor)
+{
+    const QImage picture = [] {
+        QImage image(12, 9, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(20 * x, 25 * y, 90));
+        }
+        return image;
+    }();
+    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    struct Case
+    {
+        QByteArray format;
+        bool accepted;
+    };
+    const Case cases[] = {{"png", true},  {"jpeg", true}, {"bmp", true},  {"tiff", true},
+                          {"webp", true}, {"ppm", false}, {"xpm", false}, {"ico", false}};
+    const ImageDecoder decoder;
+    for (const Case &c : cases) {
+        if (!writable.contains(c.format))
+            continue;
+        SCOPED_TRACE(c.format.toStdString());
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, c.format.constData()));
+        if (!c.accepted) {
+            EXPECT_THROW(decoder.decode(bytes), ImageDecodeError);
+            continue;
+        }
+        // The same pixels Qt's own reader gives.
+        EXPECT_EQ(decoder.decode(bytes), QImage::fromData(bytes));
+    }
+    const QByteArray svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)";
+    EXPECT_THROW(decoder.decode(svg), ImageDecodeError);
+}
+
+TEST_F(ImageCacheTest, PicturesAreDecodedOnThePoolNotOnTheUiThread)
+{
+    auto decoder = std::make_shared<RecordingDecoder>();
+    ImageCacheManager manager(cacheDir, ImageCacheManager::Limits(), decoder);
+    // The check before the picture enters the cache, then the decoding for a view.
+    const QImage image = runToEnd(manager.loadImage(http.url("/photo.png")));
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
+    const QList<QThread *> threads = decoder->threads();
+    ASSERT_EQ(threads.size(), 2);
+    for (QThread *thread : threads)
+        EXPECT_NE(thread, QThread::currentThread());
+}
+
+namespace {
+
+HttpFailure answered(int status)
+{
+    HttpResponse response;
+    response.statusCode = status;
+    return HttpFailure(HttpFailure::Type::BadResponse, {}, QStringLiteral("Http status error"),
+                       response);
+}
+
+} // namespace
+
+TEST(ImageFailureTest, OnlyAnAnswerThatIsNoPictureIsLasting)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<ImageFailure()> classify;
+        ImageFailure expected;
+    };
+    const auto of = [](auto error) { return [error] { return imageFailureOf(error); }; };
+    const Case cases[] = {
+        {"no network yet",
+         of(HttpFailure(HttpFailure::Type::ConnectionError, {}, "Connection refused")),
+         ImageFailure::passing},
+        {"time-out", of(HttpFailure(HttpFailure::Type::Timeout, {}, "timed out")),
+         ImageFailure::passing},
+        {"500", of(answered(500)), ImageFailure::passing},
+        {"503", of(answered(503)), ImageFailure::passing},
+        {"408", of(answered(408)), ImageFailure::passing},
+        {"429", of(answered(429)), ImageFailure::passing},
+        {"full disk", of(ImageStoreError("Не удалось сохранить изображение в кеш")),
+         ImageFailure::passing},
+        {"404", of(answered(404)), ImageFailure::lasting},
+        {"403", of(answered(403)), ImageFailure::lasting},
+        {"200 with a page", of(ImageDecodeError("Не изображение")), ImageFailure::lasting},
+        {"file: address", of(ImageAddressError("Адрес изображения не http(s)")),
+         ImageFailure::lasting},
+        {"anything else", of(std::runtime_error("?")), ImageFailure::passing},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.classify(), c.expected) << c.what;
 }

@@ -9,6 +9,7 @@
 #include "support/app/support_di.h"
 #include "support/libs/logger/limited_console_output.h"
 #include "support/libs/logger/limited_file_output.h"
+#include "support/libs/logger/log_line_cap.h"
 #include "support/libs/logger/logger.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/logger/support_printer.h"
@@ -244,4 +245,81 @@ TEST(Logger, OutputThatThrowsDoesNotStopLogging)
     EXPECT_NO_THROW(logger.log(LogLevel::Info, "one"));
     EXPECT_NO_THROW(logger.log(LogLevel::Info, "two"));
     EXPECT_EQ(cache->getCash().size(), 2u);
+}
+
+TEST(LogLineCap, LongTextKeepsItsBeginningAndEndsInTheMarker)
+{
+    struct Case
+    {
+        const char *what;
+        QString text;
+        qsizetype maxBytes;
+    };
+    const Case cases[] = {
+        {"ascii", QString(100000, QLatin1Char('x')), 16000},
+        {"cyrillic, two bytes each", QString(50000, QChar(0x0416)), 16000},
+        {"emoji, four bytes each", QString::fromUtf8("\xF0\x9F\x8D\x95").repeated(9000), 1001},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString cut = LogLineCap::cut(c.text, c.maxBytes);
+        const QByteArray bytes = cut.toUtf8();
+        EXPECT_LE(bytes.size(), c.maxBytes);
+        EXPECT_GT(bytes.size(), c.maxBytes - 40);
+        static const QRegularExpression marker(QStringLiteral("… \\[обрезано (\\d+) байт\\]$"));
+        const QRegularExpressionMatch match = marker.match(cut);
+        ASSERT_TRUE(match.hasMatch());
+        const QString kept = cut.left(match.capturedStart());
+        // Whole characters only, and the marker counts exactly what went.
+        EXPECT_TRUE(c.text.startsWith(kept));
+        EXPECT_EQ(kept.toUtf8().size() + match.captured(1).toLongLong(), c.text.toUtf8().size());
+    }
+    const QString fits(5000, QChar(0x0416));
+    EXPECT_EQ(LogLineCap::cut(fits, 10000), fits);
+}
+
+TEST_F(LoggerTest, EveryLineStaysWithinSixteenKilobytesAndShowsWhereItWasCut)
+{
+    logI(QString(2 * 1024 * 1024, QLatin1Char('a')));
+    const OutputEvent longMessage = service<LimitedConsoleOutput>().getCash().back();
+    EXPECT_LE(longMessage.text().toUtf8().size(), LogLineCap::kMaxLineBytes);
+    EXPECT_TRUE(longMessage.origin.message.startsWith(QStringLiteral("[LoggerTest_")));
+    EXPECT_TRUE(longMessage.text().contains(QStringLiteral("байт]")));
+
+    // A long error keeps its share of the line; the message is cut to make room.
+    logE(QString(30000, QLatin1Char('m')), QString(30000, QLatin1Char('e')));
+    const OutputEvent both = service<LimitedConsoleOutput>().getCash().back();
+    EXPECT_LE(both.text().toUtf8().size(), LogLineCap::kMaxLineBytes);
+    ASSERT_TRUE(both.origin.error);
+    EXPECT_GE(both.origin.error->size(), 3000);
+    EXPECT_TRUE(both.origin.message.contains(QStringLiteral("… [обрезано ")));
+
+    // An ordinary line is untouched.
+    logI(QStringLiteral("TerminalConnection: старт watch интервалСек[60]"));
+    EXPECT_TRUE(
+        lastLine().endsWith(QStringLiteral("] TerminalConnection: старт watch интервалСек[60]")));
+}
+
+TEST(LimitedConsoleOutput, PastItsBytesDropsTheOldestBehindOneNotice)
+{
+    LimitedConsoleOutput cache(1000, 0.1, 1024 * 1024);
+    const QString longLine(16 * 1024, QLatin1Char('x'));
+    qint64 mostHeld = 0;
+    for (int i = 1; i <= 200; ++i) {
+        cache.output(eventWithText(QString::number(i) + longLine));
+        mostHeld = std::max(mostHeld, cache.heldBytes());
+    }
+    EXPECT_LE(mostHeld, cache.maxBytes());
+    const auto kept = cache.getCash();
+    ASSERT_GE(kept.size(), 2u);
+    EXPECT_TRUE(kept.back().text().startsWith(QStringLiteral("200x")));
+    // One notice, first, counting every line the bytes pushed out.
+    const QString notice = kept.front().text();
+    EXPECT_TRUE(notice.contains(QStringLiteral(" [W] [LimitedConsoleOutput.output] Старые строки "
+                                               "лога удалены сверх лимита памяти строк[")));
+    const qsizetype count = std::count_if(kept.begin(), kept.end(), [](const OutputEvent &event) {
+        return event.text().contains(QStringLiteral("Старые строки лога удалены"));
+    });
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(notice.contains(QStringLiteral("строк[%1]").arg(200 - (kept.size() - 1))));
 }

@@ -7,6 +7,7 @@
 #include "support/design_test.h"
 #include "support/libs/images/image_cache_manager.h"
 #include "support/loopback_http_server.h"
+#include "support/recording_decoder.h"
 #include "support/run_to_end.h"
 #include "support/test_images.h"
 
@@ -133,4 +134,23 @@ TEST_F(ServiceDishImagesTest, FailedOrUndecodablePhotoIsLoggedAndReportedToTheVi
     }
     EXPECT_EQ(dishes().activeFetches(), 0);
     EXPECT_TRUE(announcements.isEmpty());
+}
+
+TEST_F(ServiceDishImagesTest, ColourIsTakenOnThePoolNotOnTheUiThread)
+{
+    auto decoder = std::make_shared<RecordingDecoder>();
+    registry->unregister<ImageCacheManager>();
+    registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images"), decoder] {
+        return std::make_shared<ImageCacheManager>(dir, ImageCacheManager::Limits(), decoder);
+    });
+    const QString url = http.url("/dish.png");
+    setMode("color_right");
+    runToEnd(dishes().getImageFile(url));
+    EXPECT_EQ(dishes().getColor(url), kRight);
+    EXPECT_EQ(announcements, QStringList{url});
+    const QList<QThread *> threads = decoder->threads();
+    // The check of the download, then the colour.
+    ASSERT_EQ(threads.size(), 2);
+    for (QThread *thread : threads)
+        EXPECT_NE(thread, QThread::currentThread());
 }

@@ -562,3 +562,32 @@ TEST_F(ServiceLogSenderTest, StopWaitsNoLongerThanItsBoundForAReceiverThatHoldsT
                        "ответа за 50 мс]"));
     EXPECT_FALSE(sender().isPushPending());
 }
+
+TEST_F(ServiceLogSenderTest, LongLinesPastTheBytesDropTheOldestAndOneNoticeIsPushedFirst)
+{
+    const QString longLine(16 * 1024, QLatin1Char('x'));
+    qint64 mostHeld = 0;
+    for (int i = 0; i < 300; ++i) {
+        sender().addLog(eventAged(1min, QString::number(i) + longLine));
+        mostHeld = std::max(mostHeld, sender().heldBytes());
+    }
+    EXPECT_LE(mostHeld, ServiceLogSender::kMaxBytes);
+    const QStringList buffered = bufferedMessages();
+    ASSERT_FALSE(buffered.isEmpty());
+    EXPECT_TRUE(buffered.back().startsWith(QStringLiteral("299x")));
+    ASSERT_TRUE(sender().dropNotice());
+    const QString notice = sender().dropNotice()->message;
+    EXPECT_EQ(notice, QStringLiteral("[ServiceLogSender.addLog] Старые события лога удалены сверх "
+                                     "лимита памяти событий[%1] байт[")
+                              .arg(300 - buffered.size()) +
+                          notice.section(QStringLiteral("байт["), 1));
+
+    push();
+    const QStringList pushed = loki.acceptedPushes().back().messages();
+    ASSERT_EQ(pushed.size(), buffered.size() + 1);
+    EXPECT_EQ(pushed.front(), notice);
+    EXPECT_EQ(pushed.mid(1), buffered);
+    // Pushed once: the next push starts without it.
+    EXPECT_FALSE(sender().dropNotice());
+    EXPECT_EQ(sender().heldBytes(), 0);
+}

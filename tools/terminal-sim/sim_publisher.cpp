@@ -71,15 +71,25 @@ void SimPublisher::publish(const QString &queue, const QByteArray &body)
 
 int SimPublisher::consumerCount(const QString &queue)
 {
-    int count = 0;
+    return counts(queue).second;
+}
+
+int SimPublisher::messageCount(const QString &queue)
+{
+    return counts(queue).first;
+}
+
+QPair<int, int> SimPublisher::counts(const QString &queue)
+{
+    QPair<int, int> counts;
     run([&] {
         const amqp_queue_declare_ok_t *ok = amqp_queue_declare(
             m_state, kChannel, bytesOf(queue.toUtf8()), /*passive*/ 1, /*durable*/ 1,
             /*exclusive*/ 0, /*auto_delete*/ 0, amqp_empty_table);
         check(amqp_get_rpc_reply(m_state), "queue.declare passive");
-        count = int(ok->consumer_count);
+        counts = {int(ok->message_count), int(ok->consumer_count)};
     });
-    return count;
+    return counts;
 }
 
 std::optional<QByteArray> SimPublisher::get(const QString &queue)

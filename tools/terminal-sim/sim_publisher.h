@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QPair>
 #include <QString>
 
 struct amqp_connection_state_t_;
@@ -38,10 +39,14 @@ public:
     // Through the default exchange straight into the queue.
     void publish(const QString &queue, const QByteArray &body);
     int consumerCount(const QString &queue);
+    // Messages ready for delivery: not counting those delivered and not yet acknowledged.
+    int messageCount(const QString &queue);
     // Takes the oldest message off the queue (basic.get, acknowledged); absent when empty.
     std::optional<QByteArray> get(const QString &queue);
 
 private:
+    // Ready messages and consumers of `queue`.
+    QPair<int, int> counts(const QString &queue);
     void run(const std::function<void()> &operation);
     void ensureConnected();
     void check(const amqp_rpc_reply_t_ &reply, const char *operation);

@@ -58,9 +58,17 @@ void AmqpClient::open()
         Qt::QueuedConnection);
     connect(
         m_worker, &AmqpWorker::delivered, this,
-        [this](const QByteArray &body) {
-            if (!m_finished)
+        [this](const QByteArray &body, quint64 deliveryTag, bool redelivered) {
+            if (m_finished)
+                return;
+            // The previous connection got it first and may have shown it; a consumer without
+            // acknowledgements would have lost it with that connection, so it is passed over.
+            if (!redelivered)
                 Q_EMIT delivered(body);
+            // Handled now: only then may the broker send more, so a flood waits there and not
+            // in this thread's event queue.
+            if (m_worker)
+                m_worker->acknowledge(deliveryTag);
         },
         Qt::QueuedConnection);
     connect(

@@ -37,8 +37,11 @@ public:
     // declare may be tried again), or the connection's error when the link ends first.
     // Requests made before connected() wait for it.
     QFuture<void> declareQueue();
-    // Starts the no-ack consumer of the settings' queue, tagged with the queue name; deliveries
-    // follow as delivered(). Fails like declareQueue().
+    // Starts the consumer of the settings' queue, tagged with the queue name; deliveries
+    // follow as delivered(), each acknowledged once its handlers returned, whatever they did
+    // with it. At most AmqpConnection::kPrefetch wait unhandled. What the broker redelivers
+    // after a lost connection is acknowledged and not delivered again. Fails like
+    // declareQueue().
     QFuture<void> consume();
     // Returns at once. Once connected, the worker closes the channel and the connection in
     // order and ends; while connecting it gives up at once. Requests still waiting fail with

@@ -200,11 +200,24 @@ void AmqpConnection::consume(const QString &queue)
     if (m_consuming)
         return;
     openChannel();
+    // The broker limits only deliveries that wait for an acknowledgement: without one it
+    // pushes the whole queue, however large, into the socket.
+    amqp_basic_qos(m_state, kChannel, /*prefetch_size*/ 0, kPrefetch, /*global*/ 0);
+    check(amqp_get_rpc_reply(m_state));
     const QByteArray name = queue.toUtf8();
     amqp_basic_consume(m_state, kChannel, bytesOf(name), bytesOf(name), /*no_local*/ 0,
-                       /*no_ack*/ 1, /*exclusive*/ 0, amqp_empty_table);
+                       /*no_ack*/ 0, /*exclusive*/ 0, amqp_empty_table);
     check(amqp_get_rpc_reply(m_state));
     m_consuming = true;
+}
+
+void AmqpConnection::acknowledge(quint64 deliveryTag)
+{
+    if (!m_consuming)
+        return;
+    if (const int status = amqp_basic_ack(m_state, kChannel, deliveryTag, /*multiple*/ 1);
+        status != AMQP_STATUS_OK)
+        throw libraryFailure(status);
 }
 
 AmqpConnection::Event AmqpConnection::waitEvent(std::chrono::milliseconds timeout)
@@ -221,6 +234,8 @@ AmqpConnection::Event AmqpConnection::waitEvent(std::chrono::milliseconds timeou
         event.type = Event::Type::Delivery;
         event.body = QByteArray(static_cast<const char *>(envelope.message.body.bytes),
                                 qsizetype(envelope.message.body.len));
+        event.deliveryTag = envelope.delivery_tag;
+        event.redelivered = envelope.redelivered != 0;
         amqp_destroy_envelope(&envelope);
         return event;
     }

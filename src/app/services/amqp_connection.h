@@ -19,12 +19,19 @@ struct amqp_socket_t_;
 class AmqpConnection
 {
 public:
+    // Deliveries the broker sends ahead of their acknowledgement: what the screen may hold of
+    // a flood at once, in memory and in its event queue.
+    static constexpr int kPrefetch = 10;
+
     // What the broker sent while the worker was waiting.
     struct Event
     {
         enum class Type { None, Delivery, ConsumerCancelled, ChannelClosed };
         Type type = Type::None;
         QByteArray body;
+        quint64 deliveryTag = 0;
+        // Delivered before, to a consumer whose connection ended before it acknowledged.
+        bool redelivered = false;
         AmqpException error;
     };
 
@@ -44,8 +51,12 @@ public:
     void openChannel();
     // Passive, durable: the queue must exist; a missing one is a 404 channel error.
     void declareQueuePassive(const QString &queue);
-    // No-ack consumer tagged with the queue name; nothing happens when already consuming.
+    // Consumer tagged with the queue name, with at most kPrefetch deliveries unacknowledged;
+    // nothing happens when already consuming.
     void consume(const QString &queue);
+    // Acknowledges every delivery up to `deliveryTag` of the current consumer; nothing happens
+    // once its channel is gone (the broker then requeues what was not acknowledged).
+    void acknowledge(quint64 deliveryTag);
     bool isConsuming() const { return m_consuming; }
     // Waits at most `timeout` for a delivery or a notice from the broker, answering heartbeats
     // meanwhile. A lost connection or one closed by the broker is thrown.

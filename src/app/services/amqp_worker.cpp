@@ -1,5 +1,7 @@
 #include "amqp_worker.h"
 
+#include <algorithm>
+
 #include "amqp_connection.h"
 
 #ifdef _WIN32
@@ -68,6 +70,12 @@ QFuture<void> AmqpWorker::enqueue(Request request)
     }
     m_requests.push_back(PendingRequest{request, std::move(promise)});
     return future;
+}
+
+void AmqpWorker::acknowledge(quint64 deliveryTag)
+{
+    std::lock_guard lock(m_mutex);
+    m_handledTag = std::max(m_handledTag, deliveryTag);
 }
 
 void AmqpWorker::requestStop()
@@ -151,6 +159,7 @@ void AmqpWorker::serve(AmqpConnection &connection)
 {
     while (!isStopping()) {
         runRequests(connection);
+        acknowledgeHandled(connection);
         const bool wasConsuming = connection.isConsuming();
         const AmqpConnection::Event event = connection.waitEvent(m_timings.pollInterval);
         if (isStopping())
@@ -159,7 +168,7 @@ void AmqpWorker::serve(AmqpConnection &connection)
         case AmqpConnection::Event::Type::None:
             break;
         case AmqpConnection::Event::Type::Delivery:
-            Q_EMIT delivered(event.body);
+            Q_EMIT delivered(event.body, event.deliveryTag, event.redelivered);
             break;
         case AmqpConnection::Event::Type::ConsumerCancelled:
             Q_EMIT streamEnded();
@@ -190,6 +199,11 @@ void AmqpWorker::runRequests(AmqpConnection &connection)
                 break;
             case Request::Consume:
                 connection.consume(m_settings.queue);
+                {
+                    // A consumer's delivery tags count from 1 on its channel.
+                    std::lock_guard lock(m_mutex);
+                    m_handledTag = m_acknowledgedTag = 0;
+                }
                 break;
             }
             pending.promise.finish();
@@ -200,6 +214,19 @@ void AmqpWorker::runRequests(AmqpConnection &connection)
                 throw;
         }
     }
+}
+
+void AmqpWorker::acknowledgeHandled(AmqpConnection &connection)
+{
+    quint64 handled = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_handledTag <= m_acknowledgedTag)
+            return;
+        handled = m_acknowledgedTag = m_handledTag;
+    }
+    // One acknowledgement covers every delivery handled since the last.
+    connection.acknowledge(handled);
 }
 
 bool AmqpWorker::isStopping() const

@@ -33,6 +33,9 @@ public:
     // Thread-safe. The future fails with the request's error, or with the connection's when
     // the link ends first; it never completes silently without running.
     QFuture<void> enqueue(Request request);
+    // Thread-safe. The delivery with `deliveryTag` and all before it are handled: the worker
+    // acknowledges them, and the broker sends the next ones.
+    void acknowledge(quint64 deliveryTag);
     // Thread-safe. Ends the worker after an orderly close; nothing is emitted from now on.
     void requestStop();
     // Thread-safe. Like requestStop, and also shuts the socket down so that a blocking read
@@ -41,7 +44,7 @@ public:
 
 Q_SIGNALS:
     void connected();
-    void delivered(const QByteArray &body);
+    void delivered(const QByteArray &body, quint64 deliveryTag, bool redelivered);
     void streamEnded();
     void streamError(const AmqpException &error);
     void connectionError(const AmqpException &error);
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<AmqpConnection> connectWithRetries();
     void serve(AmqpConnection &connection);
     void runRequests(AmqpConnection &connection);
+    void acknowledgeHandled(AmqpConnection &connection);
     bool isStopping() const;
     bool isAborting() const;
     // Waits for the pause or a stop; true when stopping.
@@ -75,6 +79,8 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<PendingRequest> m_requests;
+    quint64 m_handledTag = 0;
+    quint64 m_acknowledgedTag = 0;
     bool m_stopping = false;
     bool m_aborting = false;
     bool m_ended = false;

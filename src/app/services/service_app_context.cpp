@@ -1,7 +1,22 @@
 #include "service_app_context.h"
 
+#include <algorithm>
+
+#include <QPointer>
+
 #include "app/models/events/event_app_context_changed.h"
+#include "support/libs/images/image_cache_manager.h"
+#include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
+#include "support/utils/clock.h"
+#include "support/utils/launch.h"
+
+ServiceAppContext::ServiceAppContext(std::chrono::milliseconds retryCheck)
+    : m_retryCheck(retryCheck)
+{
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, &ServiceAppContext::retryDue);
+}
 
 void ServiceAppContext::setContext(AppContext context)
 {
@@ -14,15 +29,60 @@ void ServiceAppContext::clear()
     m_payload.reset();
 }
 
-void ServiceAppContext::addFailedImageUrl(const QString &url)
+void ServiceAppContext::addFailedImageUrl(const QString &url, ImageFailure kind)
 {
-    if (!m_failedImageUrls.contains(url))
-        m_failedImageUrls.append(url);
+    m_failedImages.add(url, kind, service<Clock>().now());
+    armRetry();
 }
 
 bool ServiceAppContext::isFailedImageUrl(const QString &url) const
 {
-    return m_failedImageUrls.contains(url);
+    return m_failedImages.contains(url);
+}
+
+void ServiceAppContext::armRetry()
+{
+    const std::optional<QDateTime> next = m_failedImages.nextRetry();
+    if (!next) {
+        m_retryTimer.stop();
+        return;
+    }
+    // Never longer than the check period: the clock may be set while the screen waits (the
+    // time often arrives with the network that the pictures are waiting for).
+    const qint64 wait =
+        std::clamp<qint64>(service<Clock>().now().msecsTo(*next), 0, m_retryCheck.count());
+    m_retryTimer.start(std::chrono::milliseconds(wait));
+}
+
+void ServiceAppContext::retryDue()
+{
+    const QStringList due = m_failedImages.takeDue(service<Clock>().now());
+    armRetry();
+    for (const QString &url : due)
+        launch(retry(url));
+}
+
+QCoro::Task<> ServiceAppContext::retry(QString url)
+{
+    QPointer<ServiceAppContext> self(this);
+    logI(QStringLiteral("Повторная загрузка изображения после ошибки url[%1]").arg(url));
+    std::optional<ImageFailure> failure;
+    try {
+        co_await service<ImageCacheManager>().getSingleFile(url);
+    } catch (const std::exception &error) {
+        if (self)
+            logE(QStringLiteral("Изображение снова не загрузилось url[%1]").arg(url), error);
+        failure = imageFailureOf(error);
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        addFailedImageUrl(url, *failure);
+        co_return;
+    }
+    m_failedImages.forget(url);
+    logI(QStringLiteral("Изображение снова показываем url[%1]").arg(url));
+    service<ToolsEventBus>().post(EventAppContextChanged());
 }
 
 QList<Promotion> ServiceAppContext::getPromotions() const

@@ -1,26 +1,39 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <qcoro/qcorotask.h>
 
 #include "app/models/app_context/app_context.h"
+#include "failed_image_urls.h"
 
 // Holds the screen context last received from the terminal and announces every change. Never
 // persisted: absent after each start until the first context arrives.
-class ServiceAppContext
+class ServiceAppContext : public QObject
 {
 public:
+    // How often held-out pictures are looked at while one waits for its retry; the clock
+    // decides which are due. Tests shorten it and move a manual clock.
+    static constexpr std::chrono::milliseconds kDefaultRetryCheck{std::chrono::minutes(1)};
+
+    explicit ServiceAppContext(std::chrono::milliseconds retryCheck = kDefaultRetryCheck);
+
     // Stores the context and posts one EventAppContextChanged, also when nothing changed.
     void setContext(AppContext context);
     // Forgets the context without an announcement.
     void clear();
 
-    // Remembers an image that failed to load; the getters leave it out for the rest of the
-    // process, also when a later context lists it again.
-    void addFailedImageUrl(const QString &url);
+    // Holds an image that failed to load out of the getters, also when a later context lists
+    // it again: for good when the failure is lasting. Otherwise the image is fetched again
+    // into the image cache when its wait is over, out of the guest's sight, and comes back
+    // with one EventAppContextChanged once it loaded.
+    void addFailedImageUrl(const QString &url, ImageFailure kind);
     bool isFailedImageUrl(const QString &url) const;
 
     // The promotions of the current order without those whose image failed, in order.
@@ -29,9 +42,14 @@ public:
     QStringList getGreetingPromoImages() const;
 
     const std::optional<AppContext> &payload() const { return m_payload; }
-    const QStringList &failedImageUrls() const { return m_failedImageUrls; }
 
 private:
+    void armRetry();
+    void retryDue();
+    QCoro::Task<> retry(QString url);
+
     std::optional<AppContext> m_payload;
-    QStringList m_failedImageUrls;
+    FailedImageUrls m_failedImages;
+    const std::chrono::milliseconds m_retryCheck;
+    QTimer m_retryTimer;
 };

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <qcoro/qcorofuture.h>
 
 #include "app/libs/orvel_core/models/json_format_error.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
@@ -10,6 +11,7 @@
 #include "support/libs/images/image_decode_error.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
+#include "support/utils/pool_task.h"
 
 namespace {
 
@@ -42,6 +44,17 @@ bool hasEightBitChannels(QImage::Format format)
     default:
         return true;
     }
+}
+
+// The colour of the bottom-left or bottom-right pixel of the picture in the file at `path`.
+// Runs on the pool: decoding a large photo would stall the UI thread.
+QColor sampleCorner(const ImageDecoder &decoder, const QString &path, bool left)
+{
+    const QImage image = decoder.decodeFile(path);
+    if (!hasEightBitChannels(image.format()))
+        throw ImageDecodeError(QStringLiteral("Каналы изображения не 8-битные"));
+    const int x = left ? 0 : image.width() - 1;
+    return QColor::fromRgba(image.pixel(x, image.height() - 1));
 }
 
 } // namespace
@@ -85,15 +98,19 @@ QCoro::Task<CachedImageFile> ServiceDishImages::_fetchAndCacheImage(QString url)
     QElapsedTimer started;
     started.start();
     try {
-        const CachedImageFile file = co_await service<ImageCacheManager>().getSingleFile(url);
-        QFile data(file.path);
-        if (data.exists()) {
-            if (!data.open(QIODevice::ReadOnly))
-                throw ImageDecodeError(QStringLiteral("Файл не читается: ") + data.errorString());
-            const QByteArray bytes = data.readAll();
-            // Checked, taken and stored in one step: two loads of one URL announce it once.
-            if (isColorMode() && !m_colors.contains(url)) {
-                m_colors.insert(url, extractColor(bytes));
+        ImageCacheManager &cache = service<ImageCacheManager>();
+        const CachedImageFile file = co_await cache.getSingleFile(url);
+        if (isColorMode() && !m_colors.contains(url) && QFile::exists(file.path)) {
+            const QString mode = m_backgroundMode;
+            const QFuture<QColor> sampled = runInPool(
+                [decoder = cache.decoder(), path = file.path, left = mode == kModeColorLeft] {
+                    return sampleCorner(*decoder, path, left);
+                });
+            const QColor color = co_await sampled;
+            // Another load of this URL may have stored it meanwhile, or the design changed the
+            // mode: the colour is announced once, and only for the mode it was taken for.
+            if (m_backgroundMode == mode && !m_colors.contains(url)) {
+                m_colors.insert(url, color);
                 service<ToolsEventBus>().post(EventDishImageLoaded(url));
             }
         }
@@ -109,15 +126,6 @@ QCoro::Task<CachedImageFile> ServiceDishImages::_fetchAndCacheImage(QString url)
         --m_activeFetches;
         throw;
     }
-}
-
-QColor ServiceDishImages::extractColor(const QByteArray &bytes) const
-{
-    const QImage image = service<ImageCacheManager>().decoder().decode(bytes);
-    if (!hasEightBitChannels(image.format()))
-        throw ImageDecodeError(QStringLiteral("Каналы изображения не 8-битные"));
-    const int x = m_backgroundMode == kModeColorLeft ? 0 : image.width() - 1;
-    return QColor::fromRgba(image.pixel(x, image.height() - 1));
 }
 
 std::optional<QColor> ServiceDishImages::getColor(const QString &url)

@@ -13,7 +13,7 @@
 
 // The image source of the dish photos: serves them through the shared image cache and, when
 // the design's "background_dish" asks for it, takes each photo's bottom corner colour for the
-// card behind it.
+// card behind it, decoding on the thread pool.
 class ServiceDishImages
 {
 public:
@@ -39,7 +39,6 @@ private:
     void checkDesign();
     bool isColorMode() const;
     QCoro::Task<CachedImageFile> _fetchAndCacheImage(QString url);
-    QColor extractColor(const QByteArray &bytes) const;
 
     QHash<QString, QColor> m_colors;
     QString m_backgroundMode;

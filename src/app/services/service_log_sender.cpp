@@ -124,9 +124,39 @@ void ServiceLogSender::addLog(const LogEvent &event)
     // Nothing is kept that would never leave.
     if (!isEnabled())
         return;
-    while (m_buffer.size() > size_t(kMaxEvents))
+    while (m_buffer.size() > size_t(kMaxEvents)) {
+        m_bufferBytes -= m_buffer.front().event.heldBytes();
         m_buffer.pop_front();
+    }
     m_buffer.push_back({m_nextId++, event});
+    m_bufferBytes += event.heldBytes();
+    if (heldBytes() > kMaxBytes)
+        dropOldestBeyondBytes();
+}
+
+void ServiceLogSender::dropOldestBeyondBytes()
+{
+    // A tenth below the limit, so that a run of long lines does not drop on every event.
+    const qint64 keep = kMaxBytes - kMaxBytes / 10;
+    std::chrono::system_clock::time_point newestDropped = m_buffer.front().event.time;
+    while (m_buffer.size() > 1 && heldBytes() > keep) {
+        const qint64 bytes = m_buffer.front().event.heldBytes();
+        newestDropped = m_buffer.front().event.time;
+        m_bufferBytes -= bytes;
+        m_droppedBytes += bytes;
+        ++m_droppedEvents;
+        m_buffer.pop_front();
+    }
+    // A new id each time: a push under way that carried the older count does not take this one.
+    const LogEvent notice{
+        LogLevel::Warning,
+        QStringLiteral("[ServiceLogSender.addLog] Старые события лога удалены сверх лимита памяти "
+                       "событий[%1] байт[%2] лимитБайт[%3]")
+            .arg(m_droppedEvents)
+            .arg(m_droppedBytes)
+            .arg(kMaxBytes),
+        std::nullopt, newestDropped};
+    m_dropNotice = Entry{m_nextId++, notice};
 }
 
 void ServiceLogSender::updateTimer()
@@ -146,18 +176,36 @@ QList<LogEvent> ServiceLogSender::bufferedEvents() const
     return events;
 }
 
+std::optional<LogEvent> ServiceLogSender::dropNotice() const
+{
+    return m_dropNotice ? std::optional(m_dropNotice->event) : std::nullopt;
+}
+
+qint64 ServiceLogSender::heldBytes() const
+{
+    return m_bufferBytes + (m_dropNotice ? m_dropNotice->event.heldBytes() : 0);
+}
+
+std::deque<ServiceLogSender::Entry> ServiceLogSender::batch() const
+{
+    std::deque<Entry> entries = m_buffer;
+    if (m_dropNotice)
+        entries.push_front(*m_dropNotice);
+    return entries;
+}
+
 QCoro::Task<> ServiceLogSender::sendLogs()
 {
     if (!isEnabled())
         co_return;
     QPointer<ServiceLogSender> self(this);
     _removeOldLogs();
-    const std::deque<Entry> batch = m_buffer;
+    const std::deque<Entry> pushed = batch();
 
     std::optional<QString> failure;
     try {
         QPointer<QNetworkReply> reply(
-            service<QNetworkAccessManager>().post(pushRequest(), pushBody(batch)));
+            service<QNetworkAccessManager>().post(pushRequest(), pushBody(pushed)));
         m_push = reply;
         co_await reply.data();
         if (reply)
@@ -171,7 +219,7 @@ QCoro::Task<> ServiceLogSender::sendLogs()
     if (failure)
         onErrorLogSend(*failure);
     else
-        onSuccessLogSend(batch);
+        onSuccessLogSend(pushed);
 }
 
 void ServiceLogSender::pushBeforeStop()
@@ -184,13 +232,13 @@ void ServiceLogSender::pushBeforeStop()
     if (m_push)
         m_push->abort();
     _removeOldLogs();
-    const std::deque<Entry> batch = m_buffer;
-    if (batch.empty())
+    const std::deque<Entry> pushed = batch();
+    if (pushed.empty())
         return;
     std::optional<QString> failure;
     try {
         std::unique_ptr<QNetworkReply> reply(
-            service<QNetworkAccessManager>().post(pushRequest(), pushBody(batch)));
+            service<QNetworkAccessManager>().post(pushRequest(), pushBody(pushed)));
         QEventLoop loop;
         QTimer bound;
         bound.setSingleShot(true);
@@ -208,7 +256,7 @@ void ServiceLogSender::pushBeforeStop()
     if (failure)
         onErrorLogSend(*failure);
     else
-        onSuccessLogSend(batch);
+        onSuccessLogSend(pushed);
 }
 
 std::optional<QString> ServiceLogSender::failureOf(QNetworkReply &reply,
@@ -265,8 +313,13 @@ void ServiceLogSender::onSuccessLogSend(const std::deque<Entry> &batch)
     // pushed out meanwhile are gone already.
     if (!batch.empty()) {
         const quint64 last = batch.back().id;
-        while (!m_buffer.empty() && m_buffer.front().id <= last)
+        while (!m_buffer.empty() && m_buffer.front().id <= last) {
+            m_bufferBytes -= m_buffer.front().event.heldBytes();
             m_buffer.pop_front();
+        }
+        // The notice goes first in a push; a newer one made meanwhile stays.
+        if (m_dropNotice && batch.front().id == m_dropNotice->id)
+            m_dropNotice.reset();
     }
     updateTimer();
 }
@@ -303,7 +356,14 @@ void ServiceLogSender::_removeLogsOlderThanAcceptableTime(const QString &text)
 qsizetype ServiceLogSender::removeCreatedBefore(microseconds limit)
 {
     const auto before = m_buffer.size();
-    std::erase_if(m_buffer,
-                  [limit](const Entry &entry) { return sinceEpoch(entry.event) < limit; });
+    std::erase_if(m_buffer, [this, limit](const Entry &entry) {
+        if (sinceEpoch(entry.event) >= limit)
+            return false;
+        m_bufferBytes -= entry.event.heldBytes();
+        return true;
+    });
+    // The log store refuses the notice as well once it is that old.
+    if (m_dropNotice && sinceEpoch(m_dropNotice->event) < limit)
+        m_dropNotice.reset();
     return qsizetype(before - m_buffer.size());
 }

@@ -29,6 +29,10 @@ class ServiceLogSender : public QObject
 public:
     // The buffer holds this many events, plus the one being appended.
     static constexpr int kMaxEvents = 1000;
+    // And no more than this in memory: a push of it stays well within what the log store
+    // takes in one request. Past it the oldest events go, and one notice, pushed first, counts
+    // them.
+    static constexpr qint64 kMaxBytes = 2 * 1024 * 1024;
     static constexpr std::chrono::seconds kMaxAge{86400};
     static constexpr std::chrono::seconds kDefaultPushInterval{300};
     static constexpr std::chrono::seconds kDefaultRequestTimeout{30};
@@ -70,8 +74,12 @@ public:
 
     bool isEnabled() const { return m_offReason.isEmpty(); }
     bool isPushPending() const { return m_timer.isActive(); }
-    // Oldest first.
+    // Oldest first, without the notice of what the byte limit dropped.
     QList<LogEvent> bufferedEvents() const;
+    // That notice, while it waits to be pushed.
+    std::optional<LogEvent> dropNotice() const;
+    // What the buffer holds in memory, the notice included.
+    qint64 heldBytes() const;
 
 private:
     struct Entry
@@ -80,6 +88,9 @@ private:
         LogEvent event;
     };
 
+    // What a push carries: the drop notice, if any, then the buffer.
+    std::deque<Entry> batch() const;
+    void dropOldestBeyondBytes();
     QNetworkRequest pushRequest() const;
     static QByteArray pushBody(const std::deque<Entry> &batch);
     // Why the finished `reply` is no success, if it is not; `waited` is what an aborted one got.
@@ -100,5 +111,9 @@ private:
     QPointer<QNetworkReply> m_push;
     bool m_stopping = false;
     std::deque<Entry> m_buffer;
+    qint64 m_bufferBytes = 0;
+    std::optional<Entry> m_dropNotice;
+    qint64 m_droppedEvents = 0;
+    qint64 m_droppedBytes = 0;
     quint64 m_nextId = 0;
 };

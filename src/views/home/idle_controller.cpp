@@ -6,9 +6,11 @@
 #include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
 #include "support/libs/images/image_cache_manager.h"
+#include "support/libs/images/image_failure.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
 #include "support/utils/launch.h"
+#include "views/widgets/cached_images.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ void IdleController::onPreloadFailed(const QString &url, const std::exception &e
     ServiceAppContext &store = service<ServiceAppContext>();
     if (store.isFailedImageUrl(url))
         return;
-    store.addFailedImageUrl(url);
+    store.addFailedImageUrl(url, imageFailureOf(error));
     rebuild();
 }
 
@@ -73,7 +75,7 @@ void IdleController::onImageFailed(const QString &url, const QString &error)
     ServiceAppContext &store = service<ServiceAppContext>();
     if (store.isFailedImageUrl(url))
         return;
-    store.addFailedImageUrl(url);
+    store.addFailedImageUrl(url, CachedImages::failureKindOf(url));
     // Not while the failing page's own signal is being delivered.
     QTimer::singleShot(0, this, &IdleController::rebuild);
 }

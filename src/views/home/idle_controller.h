@@ -8,7 +8,8 @@
 #include "support/tools/tools_event_bus.h"
 
 // The idle screen between orders: the usable greeting pictures of the stored context turning
-// by themselves. A picture that fails to load leaves the rotation for the rest of the process.
+// by themselves. A picture that fails to load leaves the rotation: for good when the server
+// answered with no picture, else until the context store got it on a later try.
 class IdleController : public QObject
 {
     Q_OBJECT

@@ -8,9 +8,11 @@
 #include "app/services/service_app_context.h"
 #include "app/view_rules/home_screen_decision.h"
 #include "support/libs/images/image_cache_manager.h"
+#include "support/libs/images/image_failure.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
 #include "support/utils/launch.h"
+#include "views/widgets/cached_images.h"
 
 namespace {
 
@@ -111,12 +113,12 @@ void PromoBarController::preload()
     }
 }
 
-bool PromoBarController::dropPromotionImage(const QString &url)
+bool PromoBarController::dropPromotionImage(const QString &url, ImageFailure kind)
 {
     ServiceAppContext &store = service<ServiceAppContext>();
     if (store.isFailedImageUrl(url))
         return false;
-    store.addFailedImageUrl(url);
+    store.addFailedImageUrl(url, kind);
     return true;
 }
 
@@ -125,7 +127,7 @@ void PromoBarController::onPreloadFailed(const QString &url, const std::exceptio
     if (service<ServiceAppContext>().isFailedImageUrl(url))
         return;
     logE(QStringLiteral("Failed show ") + url, error);
-    if (dropPromotionImage(url))
+    if (dropPromotionImage(url, imageFailureOf(error)))
         service<ToolsEventBus>().post(EventAppContextChanged());
 }
 
@@ -135,7 +137,7 @@ void PromoBarController::onImageFailed(const QString &url, const QString &error)
     if (service<ServiceAppContext>().isFailedImageUrl(url))
         return;
     logE(QStringLiteral("errorWidget ") + url, error);
-    dropPromotionImage(url);
+    dropPromotionImage(url, CachedImages::failureKindOf(url));
     // Not while the failing card's own signal is being delivered.
     QTimer::singleShot(0, this, [] { service<ToolsEventBus>().post(EventAppContextChanged()); });
 }

@@ -6,11 +6,13 @@
 
 #include "app/view_rules/carousel_auto_scroll.h"
 #include "promo_pages_model.h"
+#include "support/libs/images/image_failure.h"
 #include "views/view_refresh.h"
 
 // The promotion bar of the stored order: its pages (dish groups first, then each promotion)
 // turning by themselves while the bar is shown and has more than one page. A promotion whose
-// picture fails to load leaves the bar for the rest of the process.
+// picture fails to load leaves the bar: for good when the server answered with no picture,
+// else until the context store got it on a later try.
 class PromoBarController : public QObject
 {
     Q_OBJECT
@@ -61,7 +63,7 @@ private:
     void rebuild();
     void updateTurning();
     // Puts `url` on the failed list once and has the screen rebuilt without its promotion.
-    bool dropPromotionImage(const QString &url);
+    bool dropPromotionImage(const QString &url, ImageFailure kind);
 
     PromoPagesModel m_pages;
     CarouselAutoScroll m_autoScroll;

@@ -1,61 +1,36 @@
 #include "cached_image_provider.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QThreadPool>
+#include <qcoro/qcorofuture.h>
 
 #include "app/services/service_dish_images.h"
 #include "cached_images.h"
 #include "support/libs/images/image_cache_manager.h"
-#include "support/libs/images/image_decode_error.h"
+#include "support/libs/images/image_failure.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
 #include "support/utils/launch.h"
 
 namespace {
 
-// Decodes on a pool thread and hands the outcome back to the UI thread, where the response
-// may have been cancelled and deleted meanwhile.
-void decodeAway(QPointer<CachedImageResponse> response, QString url, QString path,
-                ImageDecoder decoder, QSize bounds)
-{
-    QThreadPool::globalInstance()->start([response, url, path, decoder, bounds] {
-        QImage image;
-        QString error;
-        try {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw ImageDecodeError(file.errorString());
-            image = decoder.decode(file.readAll(), bounds);
-        } catch (const std::exception &e) {
-            error = errorText(e);
-        }
-        QMetaObject::invokeMethod(
-            qApp,
-            [response, url, image = std::move(image), error] {
-                if (!response)
-                    return;
-                if (error.isEmpty())
-                    response->succeed(url, image);
-                else
-                    response->fail(url, error);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
 QCoro::Task<> load(CachedImageProvider::Fetch fetch, QPointer<CachedImageResponse> response,
                    QString url, QSize bounds)
 {
     try {
         const CachedImageFile file = co_await fetch(url);
+        if (!response)
+            co_return;
+        // The response may be cancelled and deleted while the pool decodes.
+        const QFuture<QImage> decoded =
+            service<ImageCacheManager>().decodeFileAway(file.path, bounds);
+        QImage image = co_await decoded;
         if (response)
-            decodeAway(response, url, file.path, service<ImageCacheManager>().decoder(), bounds);
+            response->succeed(url, std::move(image));
     } catch (const std::exception &e) {
         if (response)
-            response->fail(url, errorText(e));
+            response->fail(url, errorText(e), imageFailureOf(e));
     }
 }
 
@@ -104,9 +79,9 @@ void CachedImageResponse::succeed(const QString &url, QImage image)
     Q_EMIT finished();
 }
 
-void CachedImageResponse::fail(const QString &url, const QString &error)
+void CachedImageResponse::fail(const QString &url, const QString &error, ImageFailure kind)
 {
     m_error = error;
-    CachedImages::recordFailure(url, error);
+    CachedImages::recordFailure(url, error, kind);
     Q_EMIT finished();
 }

@@ -7,14 +7,15 @@
 #include <qcoro/qcorotask.h>
 
 #include "support/libs/images/cached_image_file.h"
+#include "support/libs/images/image_failure.h"
 
 class QQmlEngine;
 
 // Serves "image://cached/<percent-encoded URL>" from the shared image cache, and
 // "image://dish/<percent-encoded URL>" through the dish-image service, which fills the same
 // cache and takes the photo's colour for the card behind it on the way. The cache and
-// the network run on the UI thread like every service; only the decoding of a file already on
-// disk runs on a pool thread, so that a full-screen picture never stalls an animation.
+// the network run on the UI thread like every service; the decoding runs on the thread pool,
+// so that a full-screen picture never stalls an animation.
 //
 // Chosen over handing Qt Quick a network access manager with a QNetworkDiskCache: that cache
 // stores whatever the server sent, torn or not, before anything decoded it, bypasses the HTTP
@@ -46,7 +47,7 @@ public:
     QString errorString() const override { return m_error; }
 
     void succeed(const QString &url, QImage image);
-    void fail(const QString &url, const QString &error);
+    void fail(const QString &url, const QString &error, ImageFailure kind);
 
 private:
     QImage m_image;

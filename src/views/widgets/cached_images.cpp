@@ -14,9 +14,9 @@ QUrl providerSource(const QString &provider, const QString &url)
 }
 } // namespace
 
-QHash<QString, QString> &CachedImages::failures()
+QHash<QString, CachedImages::Failure> &CachedImages::failures()
 {
-    static QHash<QString, QString> failures;
+    static QHash<QString, Failure> failures;
     return failures;
 }
 
@@ -32,14 +32,19 @@ QUrl CachedImages::dishSource(const QString &url)
 
 QString CachedImages::failureOf(const QString &url)
 {
-    return failures().value(url);
+    return failures().value(url).reason;
 }
 
-void CachedImages::recordFailure(const QString &url, const QString &error)
+void CachedImages::recordFailure(const QString &url, const QString &error, ImageFailure kind)
 {
     if (failures().size() >= kMaxFailures && !failures().contains(url))
         failures().clear();
-    failures().insert(url, error);
+    failures().insert(url, Failure{error, kind});
+}
+
+ImageFailure CachedImages::failureKindOf(const QString &url)
+{
+    return failures().value(url).kind;
 }
 
 void CachedImages::forgetFailure(const QString &url)
@@ -49,6 +54,7 @@ void CachedImages::forgetFailure(const QString &url)
 
 bool CachedImages::isFailureReason(const QString &reason)
 {
-    const QHash<QString, QString> &all = failures();
-    return std::find(all.cbegin(), all.cend(), reason) != all.cend();
+    const QHash<QString, Failure> &all = failures();
+    return std::any_of(all.cbegin(), all.cend(),
+                       [&](const Failure &failure) { return failure.reason == reason; });
 }

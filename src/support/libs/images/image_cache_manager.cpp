@@ -1,14 +1,27 @@
 #include "image_cache_manager.h"
 
-#include <QFile>
 #include <QImageReader>
 #include <QPromise>
 #include <qcoro/qcorofuture.h>
 
+#include "image_address_error.h"
 #include "image_decode_error.h"
+#include "image_store_error.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/rest/http_client_builder.h"
 #include "support/utils/launch.h"
+#include "support/utils/pool_task.h"
+
+namespace {
+
+// The network manager would also open files, resources and inline data for other schemes.
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() && !url.host().isEmpty() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+} // namespace
 
 const QList<QPair<QString, QString>> &ImageCacheManager::acceptImageHeaders()
 {
@@ -22,9 +35,11 @@ ImageCacheManager::ImageCacheManager(QString directory)
     : ImageCacheManager(std::move(directory), Limits{})
 {}
 
-ImageCacheManager::ImageCacheManager(QString directory, Limits limits)
+ImageCacheManager::ImageCacheManager(QString directory, Limits limits,
+                                     std::shared_ptr<const ImageDecoder> decoder)
     : m_disk(std::move(directory), limits.maxCacheBytes)
-    , m_decoder(limits.maxAllocationMb)
+    , m_decoder(decoder ? std::move(decoder)
+                        : std::make_shared<const ImageDecoder>(limits.maxAllocationMb))
     , m_client(HttpClientBuilder::instanceHttpClient({}, {}))
 {
     m_client->setMaxResponseBytes(limits.maxDownloadBytes);
@@ -45,10 +60,17 @@ QCoro::Task<QString> ImageCacheManager::downloadFile(QString url,
 {
     HttpRequestOptions request;
     request.uri = QUrl(url);
+    if (!isWebAddress(request.uri)) {
+        const ImageAddressError error(QStringLiteral("Адрес изображения не http(s)"));
+        logE(QStringLiteral("Изображение не загружаем url[") + url + QLatin1Char(']'), error);
+        throw error;
+    }
     request.headers = std::move(headers);
     const HttpResponse response = co_await m_client->send(std::move(request));
     try {
-        m_decoder.decode(response.body);
+        const QFuture<QImage> checked = runInPool(
+            [decoder = m_decoder, bytes = response.body] { return decoder->decode(bytes); });
+        co_await checked;
     } catch (const ImageDecodeError &error) {
         // The HTTP client logged a success: this line tells why the picture is still refused.
         logE(QStringLiteral("Изображение отклонено url[") + url + QLatin1Char(']'), error);
@@ -56,7 +78,7 @@ QCoro::Task<QString> ImageCacheManager::downloadFile(QString url,
     }
     std::optional<QString> path = m_disk.insert(url, response.body);
     if (!path)
-        throw ImageDecodeError(QStringLiteral("Не удалось сохранить изображение в кеш"));
+        throw ImageStoreError(QStringLiteral("Не удалось сохранить изображение в кеш"));
     co_return *path;
 }
 
@@ -92,10 +114,15 @@ QCoro::Task<> ImageCacheManager::fetchShared(QString url,
 QCoro::Task<QImage> ImageCacheManager::loadImage(QString url, QSize bounds)
 {
     const CachedImageFile file = co_await getSingleFile(url);
-    QFile data(file.path);
-    if (!data.open(QIODevice::ReadOnly))
-        throw ImageDecodeError(QStringLiteral("Файл кеша не читается: ") + data.errorString());
-    co_return m_decoder.decode(data.readAll(), bounds);
+    const QFuture<QImage> decoded = decodeFileAway(file.path, bounds);
+    co_return co_await decoded;
+}
+
+QFuture<QImage> ImageCacheManager::decodeFileAway(QString path, QSize bounds) const
+{
+    return runInPool([decoder = m_decoder, path = std::move(path), bounds] {
+        return decoder->decodeFile(path, bounds);
+    });
 }
 
 void ImageCacheManager::emptyCache()

@@ -15,6 +15,13 @@ struct LogEvent
     // The attached error in its text form, absent when the event has none.
     std::optional<QString> error;
     std::chrono::system_clock::time_point time = std::chrono::system_clock::now();
+
+    // What the event holds in memory, for the buffers bounded in bytes.
+    qint64 heldBytes() const
+    {
+        return qint64(sizeof(LogEvent)) +
+               qint64(sizeof(QChar)) * (message.size() + (error ? error->size() : 0));
+    }
 };
 
 // One printed event: the printer's lines plus the event they came from.
@@ -24,6 +31,13 @@ struct OutputEvent
     LogEvent origin;
 
     QString text() const { return lines.join(QLatin1Char('\n')); }
+    qint64 heldBytes() const
+    {
+        qint64 bytes = origin.heldBytes();
+        for (const QString &line : lines)
+            bytes += qint64(sizeof(QChar)) * line.size();
+        return bytes;
+    }
 };
 
 class LogFilter

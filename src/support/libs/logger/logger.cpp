@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "log_line_cap.h"
 #include "support/tools/credential_mask.h"
 
 MultiOutput::MultiOutput(std::vector<std::shared_ptr<LogOutput>> outputs)
@@ -30,6 +31,8 @@ void Logger::log(LogLevel level, const QString &message, std::optional<QString> 
     LogEvent event{level, CredentialMask::mask(message),
                    error ? std::optional(CredentialMask::mask(*error)) : std::nullopt,
                    std::chrono::system_clock::now()};
+    // Masked first: a cut through a credential would leave its beginning unmasked.
+    LogLineCap::apply(event);
     if (!m_filter->shouldLog(event))
         return;
     QStringList lines = m_printer->log(event);

@@ -16,8 +16,9 @@ private:
     std::vector<std::shared_ptr<LogOutput>> m_outputs;
 };
 
-// The leveled logger: builds the event (credentials masked), filters, prints and fans out. An
-// output that throws is reported on standard output and logging goes on.
+// The leveled logger: builds the event (credentials masked, the line cut to its cap), filters,
+// prints and fans out. An output that throws is reported on standard output and logging goes
+// on.
 class Logger
 {
 public:

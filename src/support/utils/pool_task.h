@@ -1,0 +1,30 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <type_traits>
+
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+
+// Runs `work` on the global thread pool. The future carries its result, or the very exception it
+// threw (QtConcurrent would wrap a non-Qt one), for a coroutine on the UI thread to await.
+// `work` must touch nothing that belongs to the UI thread.
+template <typename Work>
+QFuture<std::invoke_result_t<Work>> runInPool(Work work)
+{
+    using Result = std::invoke_result_t<Work>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        try {
+            promise->addResult(work());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
