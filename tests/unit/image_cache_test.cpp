@@ -347,7 +347,7 @@ TEST_F(ImageCacheTest, OnlyHttpAndHttpsAddressesAreOpened)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.url.left(60).toStdString());
         const int connectionsBefore = server.connections();
-        const int errorsBefore = errorLines();
+        const qsizetype errorsBefore = loggedMessagesAt().size();
         bool refused = false;
         try {
             runToEnd(manager->getSingleFile(c.url));
@@ -358,7 +358,7 @@ TEST_F(ImageCacheTest, OnlyHttpAndHttpsAddressesAreOpened)
         EXPECT_EQ(server.connections() - connectionsBefore, c.opened ? 1 : 0);
         EXPECT_EQ(refused, !c.opened);
         if (refused) {
-            EXPECT_EQ(errorLines() - errorsBefore, 1);
+            EXPECT_EQ(loggedMessagesAt().size() - errorsBefore, 1);
             EXPECT_TRUE(logged(QStringLiteral("Изображение не загружаем url[") + c.url.left(40)));
         }
     }
