@@ -14,6 +14,7 @@
 #include "app/services/service_connection_health.h"
 #include "app/services/service_crash_loop.h"
 #include "app/services/service_device.h"
+#include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "app/start_payload.h"
@@ -33,6 +34,17 @@ QCoro::Task<> App::start(std::shared_ptr<Config> config, QStringList args,
     StartPayload::apply(tryParsePayloadData(args));
     startErrorReporting();
     instanceApp();
+    homeScreenStands();
+}
+
+void App::homeScreenStands()
+{
+    service<ServiceLogSender>().init();
+    // Every start ends in debug mode off once the guest's screen stands, unless the
+    // installation keeps the icon for a support session. Once: a home screen made anew (a new
+    // design) leaves the switch as staff set it.
+    if (!service<Config>().deployment().isOn(DeploymentSettings::keepDebugIcon))
+        service<ServiceOrvelDebug>().setDebugEnabled(false);
 }
 
 QCoro::Task<> App::init(std::shared_ptr<Config> config)
@@ -65,7 +77,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
 
 void App::switchDebugModeOn()
 {
-    // The home screen switches it off again when it is made.
+    // Switched off again once the home screen stands (homeScreenStands).
     ServiceOrvelDebug &debug = service<ServiceOrvelDebug>();
     debug.setDebugEnabled(true);
     debug.setDebugSuppressed(false);

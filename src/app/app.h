@@ -39,6 +39,9 @@ public:
 
     // The last start-up step: debug mode on until the home screen stands.
     static void switchDebugModeOn();
+    // After the window with its home screen is made: the log starts shipping and debug mode
+    // goes off.
+    static void homeScreenStands();
 
     // Starts the error-reporting client with the installation's DSN and navigation breadcrumbs
     // (the reporter masks credentials itself).

@@ -177,10 +177,15 @@ TEST_F(DebugScreensTest, DebugModeIsOnThroughStartUpAndOffOnceTheHomeScreenStand
     EXPECT_TRUE(debug().isDebugEnabled());
 
     QSignalSpy changes(&debug(), &ServiceOrvelDebug::debugEnabledChanged);
-    HomeScreenController home;
+    App::homeScreenStands();
     EXPECT_FALSE(debug().isDebugEnabled());
     EXPECT_EQ(service<ToolsStorage>().getString(ServiceOrvelDebug::keyDebugEnabled), "false");
     EXPECT_FALSE(changes.isEmpty()) << "the icons follow";
+
+    // Staff switch it on; a home screen made anew (a new design) leaves it so.
+    debug().setDebugEnabled(true);
+    HomeScreenController home;
+    EXPECT_TRUE(debug().isDebugEnabled());
 }
 
 TEST_F(DebugScreensTest, ASupportInstallationKeepsTheDebugIconOnceTheHomeScreenStands)
@@ -191,7 +196,7 @@ TEST_F(DebugScreensTest, ASupportInstallationKeepsTheDebugIconOnceTheHomeScreenS
             {{QStringLiteral("diagnostics/keep_debug_icon"), QStringLiteral("true")}})));
     App::switchDebugModeOn();
 
-    HomeScreenController home;
+    App::homeScreenStands();
     EXPECT_TRUE(debug().isDebugEnabled());
     EXPECT_EQ(service<ToolsStorage>().getString(ServiceOrvelDebug::keyDebugEnabled), "true");
 }

@@ -2,12 +2,9 @@
 
 #include <QTimer>
 
-#include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
-#include "app/services/service_log_sender.h"
 #include "app/view_rules/home_debug_data.h"
-#include "configs/config.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
 #include "support/utils/launch.h"
@@ -20,11 +17,6 @@ HomeScreenController::HomeScreenController(QObject *parent)
     })
     , m_refresh([this] { rebuild(); })
 {
-    service<ServiceLogSender>().init();
-    // Every start ends in debug mode off once the guest's screen stands, unless the
-    // installation keeps the icon for a support session.
-    if (!service<Config>().deployment().isOn(DeploymentSettings::keepDebugIcon))
-        service<ServiceOrvelDebug>().setDebugEnabled(false);
     m_decision = HomeScreenDecision::decide(service<ServiceAppContext>());
     connect(&m_staffButtons, &StaffButtons::visibleChanged, this,
             &HomeScreenController::staffButtonsVisibleChanged);
