@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include <QPointer>
+#include <QTimer>
 
 #include "app/models/events/event_app_context_changed.h"
 #include "support/libs/images/image_cache_manager.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
+#include "support/tools/tools_event_bus.h"
 #include "support/utils/clock.h"
 #include "support/utils/launch.h"
 
@@ -31,8 +33,12 @@ void ServiceAppContext::clear()
 
 void ServiceAppContext::addFailedImageUrl(const QString &url, ImageFailure kind)
 {
+    const bool isNew = !m_failedImages.contains(url);
     m_failedImages.add(url, kind, service<Clock>().now());
     armRetry();
+    if (isNew)
+        QTimer::singleShot(0, this,
+                           [] { service<ToolsEventBus>().post(EventAppContextChanged()); });
 }
 
 bool ServiceAppContext::isFailedImageUrl(const QString &url) const

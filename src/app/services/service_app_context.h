@@ -32,7 +32,9 @@ public:
     // Holds an image that failed to load out of the getters, also when a later context lists
     // it again: for good when the failure is lasting. Otherwise the image is fetched again
     // into the image cache when its wait is over, out of the guest's sight, and comes back
-    // with one EventAppContextChanged once it loaded.
+    // with one EventAppContextChanged once it loaded. A newly failed image is announced the
+    // same way, on the next turn of the event loop: the failing view may be inside its own
+    // signal.
     void addFailedImageUrl(const QString &url, ImageFailure kind);
     bool isFailedImageUrl(const QString &url) const;
 

@@ -1,7 +1,6 @@
 #include "idle_controller.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
@@ -66,7 +65,6 @@ void IdleController::onPreloadFailed(const QString &url, const std::exception &e
     if (store.isFailedImageUrl(url))
         return;
     store.addFailedImageUrl(url, imageFailureOf(error));
-    rebuild();
 }
 
 void IdleController::onImageFailed(const QString &url, const QString &error)
@@ -76,6 +74,4 @@ void IdleController::onImageFailed(const QString &url, const QString &error)
     if (store.isFailedImageUrl(url))
         return;
     store.addFailedImageUrl(url, CachedImages::failureKindOf(url));
-    // Not while the failing page's own signal is being delivered.
-    QTimer::singleShot(0, this, &IdleController::rebuild);
 }

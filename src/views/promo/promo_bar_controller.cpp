@@ -1,10 +1,8 @@
 #include "promo_bar_controller.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include "app/libs/orvel_core/services/service_orvel_design.h"
-#include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
 #include "app/view_rules/home_screen_decision.h"
 #include "support/libs/images/image_cache_manager.h"
@@ -113,13 +111,11 @@ void PromoBarController::preload()
     }
 }
 
-bool PromoBarController::dropPromotionImage(const QString &url, ImageFailure kind)
+void PromoBarController::dropPromotionImage(const QString &url, ImageFailure kind)
 {
     ServiceAppContext &store = service<ServiceAppContext>();
-    if (store.isFailedImageUrl(url))
-        return false;
-    store.addFailedImageUrl(url, kind);
-    return true;
+    if (!store.isFailedImageUrl(url))
+        store.addFailedImageUrl(url, kind);
 }
 
 void PromoBarController::onPreloadFailed(const QString &url, const std::exception &error)
@@ -127,8 +123,7 @@ void PromoBarController::onPreloadFailed(const QString &url, const std::exceptio
     if (service<ServiceAppContext>().isFailedImageUrl(url))
         return;
     logE(QStringLiteral("Failed show ") + url, error);
-    if (dropPromotionImage(url, imageFailureOf(error)))
-        service<ToolsEventBus>().post(EventAppContextChanged());
+    dropPromotionImage(url, imageFailureOf(error));
 }
 
 void PromoBarController::onImageFailed(const QString &url, const QString &error)
@@ -138,6 +133,4 @@ void PromoBarController::onImageFailed(const QString &url, const QString &error)
         return;
     logE(QStringLiteral("errorWidget ") + url, error);
     dropPromotionImage(url, CachedImages::failureKindOf(url));
-    // Not while the failing card's own signal is being delivered.
-    QTimer::singleShot(0, this, [] { service<ToolsEventBus>().post(EventAppContextChanged()); });
 }

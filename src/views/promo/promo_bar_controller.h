@@ -62,8 +62,9 @@ Q_SIGNALS:
 private:
     void rebuild();
     void updateTurning();
-    // Puts `url` on the failed list once and has the screen rebuilt without its promotion.
-    bool dropPromotionImage(const QString &url, ImageFailure kind);
+    // Puts `url` on the failed list once; the store has the screen rebuilt without its
+    // promotion.
+    void dropPromotionImage(const QString &url, ImageFailure kind);
 
     PromoPagesModel m_pages;
     CarouselAutoScroll m_autoScroll;
