@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -90,6 +93,11 @@ QCoro::Task<> run(QStringList args, QQmlApplicationEngine &engine, bool selfTest
 
 int main(int argc, char *argv[])
 {
+#ifdef __GLIBC__
+    // Pictures are decoded on pool threads, which glibc would give arenas of their own; memory
+    // freed there stays with them, and a screen that runs for months creeps up in size.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // The platform has to be chosen before the application exists.
     const bool selfTest = std::any_of(
         argv + 1, argv + argc, [](const char *arg) { return qstrcmp(arg, kSelfTestFlag) == 0; });
