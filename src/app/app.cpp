@@ -14,7 +14,6 @@
 #include "app/services/service_connection_health.h"
 #include "app/services/service_crash_loop.h"
 #include "app/services/service_device.h"
-#include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "app/start_payload.h"
@@ -37,23 +36,13 @@ QCoro::Task<> App::start(std::shared_ptr<Config> config, QStringList args,
     homeScreenStands();
 }
 
-void App::homeScreenStands()
-{
-    service<ServiceLogSender>().init();
-    // Every start ends in debug mode off once the guest's screen stands, unless the
-    // installation keeps the icon for a support session. Once: a home screen made anew (a new
-    // design) leaves the switch as staff set it.
-    if (!service<Config>().deployment().isOn(DeploymentSettings::keepDebugIcon))
-        service<ServiceOrvelDebug>().setDebugEnabled(false);
-}
-
 QCoro::Task<> App::init(std::shared_ptr<Config> config)
 {
     AppSupport::color_flushbar_message = QColor(0x8F, 0xC0, 0x56);
+    checkSettingsFileAccess(config->deployment());
     Registry::current().registerSingleton<Config>(std::move(config));
     setupDI();
     checkFallbackSettingsPin();
-    checkSettingsFileAccess();
     ErrorHooks::installMessageHook();
     service<ToolsDevice>().lockScreenLandscape();
     service<ToolsDevice>().setStatusBarDark();
@@ -118,9 +107,8 @@ void App::checkFallbackSettingsPin()
                  .arg(key));
 }
 
-void App::checkSettingsFileAccess()
+void App::checkSettingsFileAccess(const DeploymentSettings &deployment)
 {
-    const DeploymentSettings &deployment = service<Config>().deployment();
     if (deployment.secretsReadableByOthers())
         logW(QStringLiteral("Файл настроек [%1] хранит секреты и доступен для чтения всем "
                             "пользователям: оставьте его учётной записи экрана (chmod 640)")

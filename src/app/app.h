@@ -10,6 +10,7 @@
 #include "app/models/payload/payload_data.h"
 
 class Config;
+class DeploymentSettings;
 class NavigatorKey;
 
 // The start-up frame: brings every service up in a fixed order, then has the window mounted.
@@ -31,7 +32,7 @@ public:
     static void checkFallbackSettingsPin();
     // One warning line when the deployment's settings file holds a secret that every user of the
     // machine may read.
-    static void checkSettingsFileAccess();
+    static void checkSettingsFileAccess(const DeploymentSettings &deployment);
 
     // Hands the design-mock token and API host of the deployment to ToolsFigma; one log line
     // names those missing (the mock overlay then fetches nothing).
@@ -39,9 +40,6 @@ public:
 
     // The last start-up step: debug mode on until the home screen stands.
     static void switchDebugModeOn();
-    // After the window with its home screen is made: the log starts shipping and debug mode
-    // goes off.
-    static void homeScreenStands();
 
     // Starts the error-reporting client with the installation's DSN and navigation breadcrumbs
     // (the reporter masks credentials itself).

@@ -153,6 +153,14 @@ std::shared_ptr<ServiceRabbit> makeServiceRabbit(ServiceRabbitTimings timings)
     return rabbit;
 }
 
+void homeScreenStands()
+{
+    service<ServiceLogSender>().init();
+    // Once: a home screen made anew (a new design) leaves the switch as staff set it.
+    if (!service<Config>().deployment().isOn(DeploymentSettings::keepDebugIcon))
+        service<ServiceOrvelDebug>().setDebugEnabled(false);
+}
+
 void superviseListener(ServiceRabbit &rabbit)
 {
     QObject::connect(&rabbit, &ServiceRabbit::linkLost, &rabbit,

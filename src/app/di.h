@@ -11,6 +11,9 @@ class ServiceTerminals;
 
 // Registers every application service in the current registry, after the support tools.
 void setupDI();
+// The start-up's end, once the window with its home screen is made: the log starts shipping and
+// debug mode goes off, unless the installation keeps the icon for a support session.
+void homeScreenStands();
 
 // Services depend one way. A lower one tells a higher one what happened through its signals,
 // connected here and nowhere else; the receiver is looked up when a signal arrives, so connecting

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/app.h"
+#include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/services/service_app_context.h"
@@ -177,7 +178,7 @@ TEST_F(DebugScreensTest, DebugModeIsOnThroughStartUpAndOffOnceTheHomeScreenStand
     EXPECT_TRUE(debug().isDebugEnabled());
 
     QSignalSpy changes(&debug(), &ServiceOrvelDebug::debugEnabledChanged);
-    App::homeScreenStands();
+    homeScreenStands();
     EXPECT_FALSE(debug().isDebugEnabled());
     EXPECT_EQ(service<ToolsStorage>().getString(ServiceOrvelDebug::keyDebugEnabled), "false");
     EXPECT_FALSE(changes.isEmpty()) << "the icons follow";
@@ -196,7 +197,7 @@ TEST_F(DebugScreensTest, ASupportInstallationKeepsTheDebugIconOnceTheHomeScreenS
             {{QStringLiteral("diagnostics/keep_debug_icon"), QStringLiteral("true")}})));
     App::switchDebugModeOn();
 
-    App::homeScreenStands();
+    homeScreenStands();
     EXPECT_TRUE(debug().isDebugEnabled());
     EXPECT_EQ(service<ToolsStorage>().getString(ServiceOrvelDebug::keyDebugEnabled), "true");
 }

@@ -94,11 +94,8 @@ TEST_F(FallbackSettingsPinTest, ASettingsFileWithSecretsThatOthersMayReadIsOneWa
         file.write(c.content);
         file.close();
         ASSERT_TRUE(file.setPermissions(c.permissions));
-        registry->unregister<Config>();
-        registry->registerSingleton<Config>(
-            std::make_shared<ConfigProduct>(DeploymentSettings::fromFile(path)));
         const qsizetype before = loggedMessagesAt(LogLevel::Warning).size();
-        App::checkSettingsFileAccess();
+        App::checkSettingsFileAccess(DeploymentSettings::fromFile(path));
         const QStringList warnings = loggedMessagesAt(LogLevel::Warning).mid(before);
         if (!c.warns) {
             EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('\n'));
