@@ -7,16 +7,13 @@
 #include "app/app.h"
 #include "app/services/service_crash_loop.h"
 #include "app/services/service_display_scale.h"
-#include "app/services/service_terminals.h"
 #include "app/services/service_watchdog.h"
-#include "configs/config.h"
-#include "support/registry/registry.h"
+#include "configs/deployment_settings.h"
 #include "views/engine_error_hook.h"
 #include "views/frame_presentation_report.h"
 #include "views/guest_display_placement.h"
 #include "views/renderer_choice.h"
 #include "views/widgets/cached_image_provider.h"
-#include "views/widgets/view_alert_presenter.h"
 
 QCoro::Task<> AppWindow::start(std::shared_ptr<Config> config, QStringList args,
                                QQmlApplicationEngine &engine)
@@ -27,50 +24,43 @@ QCoro::Task<> AppWindow::start(std::shared_ptr<Config> config, QStringList args,
     });
 }
 
-void AppWindow::instanceApp(QQmlApplicationEngine &engine)
+QQuickWindow *AppWindow::load(QQmlApplicationEngine &engine, const Services &services)
 {
-    registerAlertPresenter();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     CachedImageProvider::install(engine);
-    RendererChoice::apply(service<Config>().deployment());
+    RendererChoice::apply(services.deployment);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/GuestScreen/Main.qml")));
-    auto *window = engine.rootObjects().isEmpty()
-                       ? nullptr
-                       : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    if (window)
-        placeOnGuestDisplay(window);
-    initDisplayScale(window);
+    return engine.rootObjects().isEmpty()
+               ? nullptr
+               : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+}
+
+std::shared_ptr<GuestDisplayPlacement> AppWindow::placeOnGuestDisplay(QQuickWindow *window,
+                                                                      const Services &services)
+{
+    return std::make_shared<GuestDisplayPlacement>(
+        services.deployment.value(DeploymentSettings::guestDisplay), window);
+}
+
+void AppWindow::bind(QQuickWindow *window, const Services &services)
+{
+    initDisplayScale(window, services.displayScale);
     if (!window)
         return;
-    watchFrames(window);
-    if (service<Config>().deployment().isOn(DeploymentSettings::reportFrames))
-        new FramePresentationReport(window);
+    watchFrames(window, services);
+    if (services.deployment.isOn(DeploymentSettings::reportFrames))
+        new FramePresentationReport(window, services.bus, services.rabbit);
     // The root is laid out anew for every new window size; so is the scale.
-    const auto rescale = [window] { initDisplayScale(window); };
+    const auto rescale = [window, &displayScale = services.displayScale] {
+        initDisplayScale(window, displayScale);
+    };
     QObject::connect(window, &QWindow::widthChanged, window, rescale);
     QObject::connect(window, &QWindow::heightChanged, window, rescale);
 }
 
-void AppWindow::registerAlertPresenter()
+void AppWindow::watchFrames(QQuickWindow *window, const Services &services)
 {
-    Registry &registry = Registry::current();
-    auto presenter = std::make_shared<ViewAlertPresenter>(
-        [] { return service<ServiceTerminals>().isOperational(); });
-    registry.registerSingleton<ViewAlertPresenter>(presenter);
-    registry.registerSingleton<AlertPresenter>(presenter);
-}
-
-void AppWindow::placeOnGuestDisplay(QQuickWindow *window)
-{
-    auto placement = std::make_shared<GuestDisplayPlacement>(
-        service<Config>().deployment().value(DeploymentSettings::guestDisplay), window);
-    Registry::current().registerSingleton<GuestDisplayPlacement>(placement);
-    placement->start();
-}
-
-void AppWindow::watchFrames(QQuickWindow *window)
-{
-    ServiceWatchdog *watchdog = &service<ServiceWatchdog>();
+    ServiceWatchdog *watchdog = &services.watchdog;
     // Frames may be rendered on a thread of their own; the watchdog hears of them on the UI
     // thread, in order.
     QObject::connect(window, &QQuickWindow::beforeRendering, watchdog,
@@ -81,15 +71,15 @@ void AppWindow::watchFrames(QQuickWindow *window)
                      &ServiceWatchdog::onFirstFramePresented,
                      Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, watchdog, &ServiceWatchdog::onStopping);
-    ServiceCrashLoop *crashLoop = &service<ServiceCrashLoop>();
+    ServiceCrashLoop *crashLoop = &services.crashLoop;
     QObject::connect(window, &QQuickWindow::frameSwapped, crashLoop,
                      &ServiceCrashLoop::onFramePresented, Qt::QueuedConnection);
 }
 
-void AppWindow::initDisplayScale(QQuickWindow *window)
+void AppWindow::initDisplayScale(QQuickWindow *window, ServiceDisplayScale &displayScale)
 {
     std::optional<DisplayMetrics> metrics;
     if (window)
         metrics = DisplayMetrics{window->size(), window->devicePixelRatio()};
-    service<ServiceDisplayScale>().init(metrics);
+    displayScale.init(metrics);
 }

@@ -3,23 +3,21 @@
 #include "app/models/events/event_app_context_changed.h"
 #include "app/services/service_rabbit.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 
-FramePresentationReport::FramePresentationReport(QQuickWindow *window)
+FramePresentationReport::FramePresentationReport(QQuickWindow *window, ToolsEventBus &bus,
+                                                 const ServiceRabbit &rabbit)
     : QObject(window)
     , m_window(window)
 {
-    m_contextChanges =
-        EventBusSubscription(service<ToolsEventBus>().subscribe<EventAppContextChanged>(
-            [this](const EventAppContextChanged &) {
-                const std::optional<QDateTime> &createdAt =
-                    service<ServiceRabbit>().prevCreatedAt();
-                m_pendingCreatedAt =
-                    createdAt ? createdAt->toString(Qt::ISODateWithMs) : QStringLiteral("null");
-                m_stage = Stage::changed;
-                if (m_window)
-                    m_window->update();
-            }));
+    m_contextChanges = EventBusSubscription(
+        bus.subscribe<EventAppContextChanged>([this, &rabbit](const EventAppContextChanged &) {
+            const std::optional<QDateTime> &createdAt = rabbit.prevCreatedAt();
+            m_pendingCreatedAt =
+                createdAt ? createdAt->toString(Qt::ISODateWithMs) : QStringLiteral("null");
+            m_stage = Stage::changed;
+            if (m_window)
+                m_window->update();
+        }));
     // The UI thread waits while the scene is synchronised, so the pending text is stable here.
     connect(
         window, &QQuickWindow::afterSynchronizing, this,

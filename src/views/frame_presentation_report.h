@@ -9,6 +9,8 @@
 
 #include "support/tools/tools_event_bus.h"
 
+class ServiceRabbit;
+
 // Logs when the first frame showing a newly applied context has reached the screen, with that
 // context's creation time, so publish-to-glass latency can be measured from the log alone.
 class FramePresentationReport : public QObject
@@ -16,7 +18,8 @@ class FramePresentationReport : public QObject
     Q_OBJECT
 
 public:
-    explicit FramePresentationReport(QQuickWindow *window);
+    // Hears of applied contexts on `bus`; `rabbit` knows when the last one was created.
+    FramePresentationReport(QQuickWindow *window, ToolsEventBus &bus, const ServiceRabbit &rabbit);
 
 private:
     // Frames may be rendered on their own thread: a change counts once the scene has been

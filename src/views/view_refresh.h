@@ -9,9 +9,10 @@
 class ViewRefresh
 {
 public:
-    ViewRefresh(std::function<void()> onContextChanged, std::function<void()> onDesignUpdate);
+    ViewRefresh(ToolsEventBus &bus, std::function<void()> onContextChanged,
+                std::function<void()> onDesignUpdate);
     // The usual case: the same rebuild for both.
-    explicit ViewRefresh(const std::function<void()> &onEither);
+    ViewRefresh(ToolsEventBus &bus, const std::function<void()> &onEither);
 
 private:
     EventBusSubscription m_contextChanges;

@@ -16,8 +16,10 @@
 #include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
+#include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_log_sender.h"
+#include "app/services/service_pairing.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "configs/config_product.h"
@@ -55,7 +57,13 @@ protected:
             [] { return std::make_shared<ServicePayloads>(); });
         registry->registerLazySingleton<ServiceLogSender>(
             [] { return std::make_shared<ServiceLogSender>(ServiceLogSender::Settings{}); });
-        registry->registerSingleton<ViewAlertPresenter>(std::make_shared<ViewAlertPresenter>());
+        auto presenter = std::make_shared<ViewAlertPresenter>(
+            service<NavigatorKey>(), service<Translate>(), service<ToolsEventBus>());
+        registry->registerSingleton<ViewAlertPresenter>(presenter);
+        registry->registerSingleton<AlertPresenter>(presenter);
+        // The debug screen's pairing reset goes through it.
+        registry->registerLazySingleton<ServicePairing>(
+            [] { return std::make_shared<ServicePairing>(); });
         copyPackagedIcons();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.setOutputWarningsToStandardError(false);

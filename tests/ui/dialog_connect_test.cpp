@@ -28,6 +28,7 @@
 #include "support/recording_alert_presenter.h"
 #include "support/run_to_end.h"
 #include "support/tools/navigator_key.h"
+#include "support/tools/tools_navigator.h"
 #include "views/debug/screen_debug_controller.h"
 #include "views/guest_display_placement.h"
 #include "views/service/dialog_connect_controller.h"
@@ -83,6 +84,9 @@ protected:
         });
         usePayloadBackend(server.url());
         r.registerSingleton<GuestDisplayPlacement>(placement);
+        overlay = std::make_shared<ViewAlertPresenter>(
+            service<NavigatorKey>(), service<Translate>(), service<ToolsEventBus>());
+        r.registerSingleton<ViewAlertPresenter>(overlay);
     }
     void usePayloadBackend(const QString &url)
     {
@@ -105,6 +109,8 @@ protected:
     QWindow window;
     std::shared_ptr<GuestDisplayPlacement> placement =
         std::make_shared<GuestDisplayPlacement>(QString(), &window);
+    // The window's overlay layer; the status dialog's unbind asks it for the connect dialog.
+    std::shared_ptr<ViewAlertPresenter> overlay;
 };
 
 } // namespace
@@ -253,7 +259,6 @@ protected:
             [] { return std::make_shared<ServiceTerminalConnection>(); });
         r.registerLazySingleton<ServiceAppContext>(
             [] { return std::make_shared<ServiceAppContext>(); });
-        r.registerSingleton<ViewAlertPresenter>(overlay);
         service<NavigatorKey>().attachRoot();
         overlay->setHostReady(true);
         service<ServicePayloads>().setData(RootPayload::fromJson(fixtureJson("root_payload.json")));
@@ -261,9 +266,14 @@ protected:
             AppContext::fromJson(fixtureJson("app_context.json")));
     }
 
-    static void unbind() { ASSERT_NO_THROW(runToEnd(DialogStatus::unbindAfterConfirmation())); }
-
-    std::shared_ptr<ViewAlertPresenter> overlay = std::make_shared<ViewAlertPresenter>();
+    // The status dialog over this test's alerts, overlay and placement.
+    DialogStatus status() const
+    {
+        return DialogStatus({service<Translate>(), *alerts, *overlay, service<ServicePayloads>(),
+                             service<ServicePairing>(), service<ToolsNavigator>(),
+                             [] { return service<GuestDisplayPlacement>().display(); }});
+    }
+    void unbind() const { ASSERT_NO_THROW(runToEnd(status().unbindAfterConfirmation())); }
 };
 
 } // namespace
@@ -319,7 +329,7 @@ TEST_F(DialogStatusTest, ListsTheDisplaysFoundUnderTheTerminalAndMarksTheGuests)
     registry->registerSingleton<GuestDisplayPlacement>(guestPlacement);
     guestPlacement->start();
 
-    EXPECT_EQ(DialogStatus::message(),
+    EXPECT_EQ(status().message(),
               QString::fromUtf8("Терминал №t-1\u2028в ресторане Пельменная\u2028"
                                 "Мониторы: 1. 800x800, 2. HDMI-1 1280x1024 (гость)"));
 }
@@ -367,7 +377,8 @@ protected:
                                  }
                              });
                          });
-        StaffGate gate(*overlay, service<ServicePayloads>(), service<ServiceOrvelDebug>());
+        StaffGate gate(*overlay, service<ServicePayloads>(), service<ServiceOrvelDebug>(),
+                       status());
         ASSERT_NO_THROW(runToEnd(entrance(&gate)));
         QObject::disconnect(overlay.get(), &ViewAlertPresenter::settingsPinRequested, nullptr,
                             nullptr);

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_log_sender.h"
@@ -30,12 +31,14 @@ protected:
         // No log store is named: shipping is off.
         registry->registerLazySingleton<ServiceLogSender>(
             [] { return std::make_shared<ServiceLogSender>(ServiceLogSender::Settings{}); });
+        presenter = std::make_shared<ViewAlertPresenter>(
+            service<NavigatorKey>(), service<Translate>(), service<ToolsEventBus>());
         registry->registerSingleton<ViewAlertPresenter>(presenter);
         service<NavigatorKey>().attachRoot();
         presenter->setHostReady(true);
     }
 
-    std::shared_ptr<ViewAlertPresenter> presenter = std::make_shared<ViewAlertPresenter>();
+    std::shared_ptr<ViewAlertPresenter> presenter;
 };
 
 } // namespace

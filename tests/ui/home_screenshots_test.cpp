@@ -264,6 +264,8 @@ protected:
         // No log store is named: shipping is off.
         registry->registerLazySingleton<ServiceLogSender>(
             [] { return std::make_shared<ServiceLogSender>(ServiceLogSender::Settings{}); });
+        presenter = std::make_shared<ViewAlertPresenter>(
+            service<NavigatorKey>(), service<Translate>(), service<ToolsEventBus>());
         registry->registerSingleton<ViewAlertPresenter>(presenter);
         registry->registerLazySingleton<ToolsMapperDecimal>(
             [] { return std::make_shared<ToolsMapperDecimal>(); });
@@ -315,7 +317,7 @@ protected:
         return created;
     }
 
-    std::shared_ptr<ViewAlertPresenter> presenter = std::make_shared<ViewAlertPresenter>();
+    std::shared_ptr<ViewAlertPresenter> presenter;
     LoopbackHttpServer greetings;
 
     // The order list, where shown, has come to rest at its end.

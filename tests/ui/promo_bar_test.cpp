@@ -9,6 +9,7 @@
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_dish_images.h"
+#include "app/tools/tools_mapper_decimal.h"
 #include "qml_view_test.h"
 #include "support/libs/images/image_cache_manager.h"
 #include "support/loopback_http_server.h"
@@ -186,6 +187,7 @@ TEST_F(PromoBarTest, CardThatCannotShowItsPictureDropsItsPromotionAfterTheSignal
 
 TEST_F(PromoBarTest, DishCardTextsHoldTheirUnitsAndPricesTogether)
 {
+    const ToolsMapperDecimal &mapper = service<ToolsMapperDecimal>();
     struct Case
     {
         const char *weight;
@@ -199,14 +201,14 @@ TEST_F(PromoBarTest, DishCardTextsHoldTheirUnitsAndPricesTogether)
                                       {"price", "1250"},
                                       {"weight", c.weight},
                                       {"weightType", c.weightType}});
-        const RecommendationCard card = RecommendationCard::from(recommendation, false);
+        const RecommendationCard card = RecommendationCard::from(recommendation, false, mapper);
         EXPECT_EQ(card.sizeText, QString::fromUtf8(c.size)) << c.weight;
         EXPECT_EQ(card.priceText, QStringLiteral("1 250"));
         EXPECT_EQ(card.currencyText, QStringLiteral("\u00A0₽"));
         EXPECT_EQ(card.name, QStringLiteral("Сет 2\u00A0500\u00A0₽"));
     }
     const RecommendationCard upper =
-        RecommendationCard::from(Recommendation::fromJson({{"name", "Морс"}}), true);
+        RecommendationCard::from(Recommendation::fromJson({{"name", "Морс"}}), true, mapper);
     EXPECT_EQ(upper.name, QStringLiteral("МОРС"));
 }
 
@@ -409,7 +411,7 @@ WidgetRecommendation { width: 176 }
         QVariant::fromValue(RecommendationCard::from(
             Recommendation::fromJson(
                 {{"name", "Сет"}, {"price", "1250"}, {"imageUrl", http.url(c.path).toStdString()}}),
-            false)));
+            false, service<ToolsMapperDecimal>())));
     QQuickItem *image = imageIn(card);
     ASSERT_TRUE(image);
     ASSERT_TRUE(waitFor([&] { return image->property("status").toInt() == 1; })) << c.path;
@@ -444,9 +446,10 @@ import GuestScreen
 
 WidgetRecommendation { width: 176; height: 225 }
 )");
-        view->setProperty(
-            "card", QVariant::fromValue(RecommendationCard::from(
-                        Recommendation::fromJson({{"name", "Сет"}, {"price", "1250"}}), false)));
+        view->setProperty("card",
+                          QVariant::fromValue(RecommendationCard::from(
+                              Recommendation::fromJson({{"name", "Сет"}, {"price", "1250"}}), false,
+                              service<ToolsMapperDecimal>())));
         auto *name = view->findChild<QQuickItem *>(QStringLiteral("dishName"));
         auto *price = view->findChild<QQuickItem *>(QStringLiteral("dishPrice"));
         ASSERT_TRUE(name && price) << c.style;

@@ -16,9 +16,10 @@ TEST_F(ViewRefreshTest, EachChangeCallsItsOwnCallbackAndNothingAfterTheOwnerIsGo
 {
     int contextCalls = 0;
     int designCalls = 0;
-    std::optional<ViewRefresh> refresh;
-    refresh.emplace([&contextCalls] { ++contextCalls; }, [&designCalls] { ++designCalls; });
     ToolsEventBus &bus = service<ToolsEventBus>();
+    std::optional<ViewRefresh> refresh;
+    refresh.emplace(
+        bus, [&contextCalls] { ++contextCalls; }, [&designCalls] { ++designCalls; });
 
     bus.post(EventAppContextChanged());
     EXPECT_EQ(contextCalls, 1);
@@ -37,9 +38,10 @@ TEST_F(ViewRefreshTest, EachChangeCallsItsOwnCallbackAndNothingAfterTheOwnerIsGo
 TEST_F(ViewRefreshTest, OneRebuildServesBothChanges)
 {
     int rebuilds = 0;
-    const ViewRefresh refresh([&rebuilds] { ++rebuilds; });
-    service<ToolsEventBus>().post(EventAppContextChanged());
-    service<ToolsEventBus>().post(EventDesignUpdate());
+    ToolsEventBus &bus = service<ToolsEventBus>();
+    const ViewRefresh refresh(bus, [&rebuilds] { ++rebuilds; });
+    bus.post(EventAppContextChanged());
+    bus.post(EventDesignUpdate());
     EXPECT_EQ(rebuilds, 2);
 }
 

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include "app/libs/orvel_core/services/service_orvel_design.h"
+#include "app/libs/orvel_core/translate/translate.h"
 #include "app/models/events/event_app_context_changed.h"
 #include "support/design_test.h"
 #include "support/tools/navigator_key.h"
@@ -37,7 +38,8 @@ protected:
     std::unique_ptr<WidgetAlertController> make(AlertSpec alertSpec)
     {
         return std::make_unique<WidgetAlertController>(
-            std::move(alertSpec), [this] { return operational; }, kTick);
+            std::move(alertSpec), [this] { return operational; }, service<Translate>(),
+            service<ToolsEventBus>(), kTick);
     }
 
     // The drawn alert, created the way the window's overlay layer creates it, over those the
@@ -232,7 +234,8 @@ TEST_F(WidgetAlertTest, CreationIsLoggedWithNullForAnEmptyTitle)
 
 TEST_F(WidgetAlertTest, PresenterWithoutAWindowShowsNothing)
 {
-    ViewAlertPresenter presenter;
+    ViewAlertPresenter presenter(service<NavigatorKey>(), service<Translate>(),
+                                 service<ToolsEventBus>());
     QSignalSpy requested(&presenter, &ViewAlertPresenter::alertRequested);
     EXPECT_FALSE(presenter.hasContext());
     QVariant result(1);
@@ -245,7 +248,8 @@ TEST_F(WidgetAlertTest, PresenterWithoutAWindowShowsNothing)
 
 TEST_F(WidgetAlertTest, PresenterCompletesWithTheResultOfTheShownAlert)
 {
-    ViewAlertPresenter presenter({}, kTick);
+    ViewAlertPresenter presenter(service<NavigatorKey>(), service<Translate>(),
+                                 service<ToolsEventBus>(), {}, kTick);
     service<NavigatorKey>().attachRoot();
     presenter.setHostReady(true);
     ASSERT_TRUE(presenter.hasContext());

@@ -4,10 +4,8 @@
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
-#include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
 #include "support/utils/launch.h"
-#include "views/service/dialog_status.h"
 
 namespace {
 
@@ -25,35 +23,44 @@ QCoro::Task<> runAndNotify(QCoro::Task<> task, QPointer<ScreenDebugController> c
         Q_EMIT controller->changed();
 }
 
-QCoro::Task<> loadAndNotify(QString url, QString secret, QPointer<ScreenDebugController> controller)
+QCoro::Task<> loadAndNotify(ServiceOrvelDebug &debug, QString url, QString secret,
+                            QPointer<ScreenDebugController> controller)
 {
-    co_await service<ServiceOrvelDebug>().loadBuildConfig(url, secret);
+    co_await debug.loadBuildConfig(url, secret);
     if (controller)
         Q_EMIT controller->changed();
 }
 
-QCoro::Task<> openLogsScreen()
+QCoro::Task<> openLogsScreen(ToolsNavigator &navigator)
 {
     QVariantMap properties;
     properties.insert(QStringLiteral("filterNames"),
                       QVariant(ScreenDebugController::kLogFilterNames));
-    co_await service<ToolsNavigator>().push(QStringLiteral("ScreenLogs"), properties);
+    co_await navigator.push(QStringLiteral("ScreenLogs"), properties);
 }
 
 } // namespace
 
-ScreenDebugController::ScreenDebugController(QObject *parent)
+ScreenDebugController::ScreenDebugController(ServiceOrvelDesign &design, ServiceOrvelDebug &debug,
+                                             ServiceOrvelBuildConfig &buildConfig,
+                                             ToolsNavigator &navigator, ToolsEventBus &bus,
+                                             DialogStatus status, QObject *parent)
     : QObject(parent)
+    , m_design(design)
+    , m_debug(debug)
+    , m_buildConfig(buildConfig)
+    , m_navigator(navigator)
+    , m_status(std::move(status))
 {
-    m_designUpdates = EventBusSubscription(service<ToolsEventBus>().subscribe<EventDesignUpdate>(
-        [this](const EventDesignUpdate &) { Q_EMIT changed(); }));
-    launch(readStoredSecret(this));
+    m_designUpdates = EventBusSubscription(
+        bus.subscribe<EventDesignUpdate>([this](const EventDesignUpdate &) { Q_EMIT changed(); }));
+    launch(readStoredSecret(m_buildConfig, this));
 }
 
-QCoro::Task<> ScreenDebugController::readStoredSecret(QPointer<ScreenDebugController> self)
+QCoro::Task<> ScreenDebugController::readStoredSecret(ServiceOrvelBuildConfig &buildConfig,
+                                                      QPointer<ScreenDebugController> self)
 {
-    const std::optional<QString> secret =
-        co_await service<ServiceOrvelBuildConfig>().storedDebugSecret();
+    const std::optional<QString> secret = co_await buildConfig.storedDebugSecret();
     if (!self || !secret)
         co_return;
     self->m_storedSecret = *secret;
@@ -62,78 +69,78 @@ QCoro::Task<> ScreenDebugController::readStoredSecret(QPointer<ScreenDebugContro
 
 QString ScreenDebugController::currentPreset() const
 {
-    return service<ServiceOrvelDesign>().designConfig().preset.value_or(QStringLiteral("null"));
+    return m_design.designConfig().preset.value_or(QStringLiteral("null"));
 }
 
 QString ScreenDebugController::presetChip() const
 {
-    return service<ServiceOrvelDesign>().presetOverride().value_or(kDefaultChip);
+    return m_design.presetOverride().value_or(kDefaultChip);
 }
 
 QString ScreenDebugController::currentTheme() const
 {
-    const auto &theme = service<ServiceOrvelDesign>().designConfig().colorTheme;
+    const auto &theme = m_design.designConfig().colorTheme;
     return theme ? colorThemeText(*theme) : QStringLiteral("null");
 }
 
 QString ScreenDebugController::themeChip() const
 {
-    return service<ServiceOrvelDesign>().colorThemeOverride().value_or(kDefaultChip);
+    return m_design.colorThemeOverride().value_or(kDefaultChip);
 }
 
 QString ScreenDebugController::storedUrl() const
 {
-    return service<ServiceOrvelBuildConfig>().storedDebugUrl();
+    return m_buildConfig.storedDebugUrl();
 }
 
 bool ScreenDebugController::canUseBuiltInConfig() const
 {
-    return service<ServiceOrvelDebug>().canUseBuiltInConfig();
+    return m_debug.canUseBuiltInConfig();
 }
 
 void ScreenDebugController::setPreset(const QString &chip)
 {
-    service<ServiceOrvelDesign>().setDesignConfigType(chipValue(chip));
+    m_design.setDesignConfigType(chipValue(chip));
 }
 
 void ScreenDebugController::setTheme(const QString &chip)
 {
-    service<ServiceOrvelDesign>().setDesignConfigColor(chipValue(chip));
+    m_design.setDesignConfigColor(chipValue(chip));
 }
 
 void ScreenDebugController::setUseDefaultConfig(bool value)
 {
-    service<ServiceOrvelDebug>().setUseDefaultConfig(value);
+    m_debug.setUseDefaultConfig(value);
 }
 
 void ScreenDebugController::loadConfig(const QString &url, const QString &secret)
 {
-    launch(loadAndNotify(url, secret, this));
+    launch(loadAndNotify(m_debug, url, secret, this));
 }
 
 void ScreenDebugController::useBuiltInConfig()
 {
     m_storedSecret.clear();
     Q_EMIT storedSecretChanged();
-    launch(runAndNotify(service<ServiceOrvelDebug>().useBuiltInConfig(), this));
+    launch(runAndNotify(m_debug.useBuiltInConfig(), this));
 }
 
 void ScreenDebugController::switchLogsInFile()
 {
-    launch(runAndNotify(service<ServiceOrvelDebug>().switchSavedLogsInFile(), this));
+    launch(runAndNotify(m_debug.switchSavedLogsInFile(), this));
 }
 
 void ScreenDebugController::resetPairing()
 {
-    launch(DialogStatus::unbindAfterConfirmation());
+    launch(m_status.unbindAfterConfirmation());
 }
 
 void ScreenDebugController::openLogs()
 {
-    launch(openLogsScreen());
+    launch(openLogsScreen(m_navigator));
 }
 
 void ScreenDebugController::back()
 {
-    service<ToolsNavigator>().pop();
+    m_navigator.pop();
 }

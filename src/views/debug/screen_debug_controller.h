@@ -7,6 +7,12 @@
 #include <qcoro/qcorotask.h>
 
 #include "support/tools/tools_event_bus.h"
+#include "views/service/dialog_status.h"
+
+class ServiceOrvelBuildConfig;
+class ServiceOrvelDebug;
+class ServiceOrvelDesign;
+class ToolsNavigator;
 
 // The debug screen: style and theme switches, the configuration source, the log file switch,
 // the logs viewer and the pairing reset. The switches themselves live in ServiceOrvelDebug.
@@ -28,6 +34,9 @@ public:
                                                     QStringLiteral("ToolsStorage"), QString()};
 
     explicit ScreenDebugController(QObject *parent = nullptr);
+    ScreenDebugController(ServiceOrvelDesign &design, ServiceOrvelDebug &debug,
+                          ServiceOrvelBuildConfig &buildConfig, ToolsNavigator &navigator,
+                          ToolsEventBus &bus, DialogStatus status, QObject *parent = nullptr);
 
     QString currentPreset() const;
     QString presetChip() const;
@@ -53,8 +62,14 @@ Q_SIGNALS:
     void storedSecretChanged();
 
 private:
-    static QCoro::Task<> readStoredSecret(QPointer<ScreenDebugController> self);
+    static QCoro::Task<> readStoredSecret(ServiceOrvelBuildConfig &buildConfig,
+                                          QPointer<ScreenDebugController> self);
 
+    ServiceOrvelDesign &m_design;
+    ServiceOrvelDebug &m_debug;
+    ServiceOrvelBuildConfig &m_buildConfig;
+    ToolsNavigator &m_navigator;
+    DialogStatus m_status;
     QString m_storedSecret;
     EventBusSubscription m_designUpdates;
 };

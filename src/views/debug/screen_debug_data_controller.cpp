@@ -5,12 +5,14 @@
 
 #include "support/libs/debug/debug_text_file.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_navigator.h"
 
-ScreenDebugDataController::ScreenDebugDataController(QObject *parent)
+ScreenDebugDataController::ScreenDebugDataController(ToolsFlushbar &flushbar,
+                                                     ToolsNavigator &navigator, QObject *parent)
     : QObject(parent)
+    , m_flushbar(flushbar)
+    , m_navigator(navigator)
 {}
 
 void ScreenDebugDataController::setPayload(const QVariant &payload)
@@ -35,7 +37,7 @@ QUrl ScreenDebugDataController::share()
 void ScreenDebugDataController::copy()
 {
     QGuiApplication::clipboard()->setText(shareText());
-    service<ToolsFlushbar>().showMessage(QStringLiteral("Скопировано"));
+    m_flushbar.showMessage(QStringLiteral("Скопировано"));
 }
 
 bool ScreenDebugDataController::saveAs(const QUrl &chosenFile)
@@ -43,14 +45,14 @@ bool ScreenDebugDataController::saveAs(const QUrl &chosenFile)
     QString error;
     if (!DebugTextFile::write(chosenFile, shareText(), &error)) {
         logE(QStringLiteral("ScreenDebugData"), error);
-        service<ToolsFlushbar>().showError(QStringLiteral("Не удалось сохранить: ") + error);
+        m_flushbar.showError(QStringLiteral("Не удалось сохранить: ") + error);
         return false;
     }
-    service<ToolsFlushbar>().showMessage(QStringLiteral("Saved"));
+    m_flushbar.showMessage(QStringLiteral("Saved"));
     return true;
 }
 
 void ScreenDebugDataController::back()
 {
-    service<ToolsNavigator>().pop();
+    m_navigator.pop();
 }

@@ -7,6 +7,9 @@
 
 #include "debug_data_model.h"
 
+class ToolsFlushbar;
+class ToolsNavigator;
+
 // The data viewer: what a view knew when its debug icon was tapped, searchable and shareable as
 // "debug.txt".
 class ScreenDebugDataController : public QObject
@@ -21,6 +24,8 @@ public:
     static inline const QString kShareFileName = QStringLiteral("debug.txt");
 
     explicit ScreenDebugDataController(QObject *parent = nullptr);
+    ScreenDebugDataController(ToolsFlushbar &flushbar, ToolsNavigator &navigator,
+                              QObject *parent = nullptr);
 
     QVariant payload() const { return QVariant::fromValue(m_rows.payload()); }
     void setPayload(const QVariant &payload);
@@ -44,5 +49,7 @@ Q_SIGNALS:
     void payloadChanged();
 
 private:
+    ToolsFlushbar &m_flushbar;
+    ToolsNavigator &m_navigator;
     DebugDataModel m_rows;
 };

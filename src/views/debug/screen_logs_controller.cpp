@@ -6,12 +6,14 @@
 
 #include "support/libs/debug/debug_text_file.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_navigator.h"
 
-ScreenLogsController::ScreenLogsController(QObject *parent)
+ScreenLogsController::ScreenLogsController(ToolsFlushbar &flushbar, ToolsNavigator &navigator,
+                                           QObject *parent)
     : QObject(parent)
+    , m_flushbar(flushbar)
+    , m_navigator(navigator)
     , m_items({})
 {}
 
@@ -86,7 +88,7 @@ QString ScreenLogsController::search() const
 void ScreenLogsController::copy(int row)
 {
     QGuiApplication::clipboard()->setText(m_items.rawText(row));
-    service<ToolsFlushbar>().showMessage(QStringLiteral("Скопировано"));
+    m_flushbar.showMessage(QStringLiteral("Скопировано"));
 }
 
 QUrl ScreenLogsController::proposedExportFile() const
@@ -106,14 +108,14 @@ bool ScreenLogsController::saveText(const QUrl &chosenFile, const QString &text)
     QString error;
     if (!DebugTextFile::write(chosenFile, text, &error)) {
         logE(QStringLiteral("ScreenLogs"), error);
-        service<ToolsFlushbar>().showError(QStringLiteral("Не удалось сохранить: ") + error);
+        m_flushbar.showError(QStringLiteral("Не удалось сохранить: ") + error);
         return false;
     }
-    service<ToolsFlushbar>().showMessage(QStringLiteral("Saved"));
+    m_flushbar.showMessage(QStringLiteral("Saved"));
     return true;
 }
 
 void ScreenLogsController::back()
 {
-    service<ToolsNavigator>().pop();
+    m_navigator.pop();
 }

@@ -8,6 +8,9 @@
 
 #include "logs_list_model.h"
 
+class ToolsFlushbar;
+class ToolsNavigator;
+
 // The logs viewer: the log lines newest first with their filter chips and search, copying and
 // saving.
 class ScreenLogsController : public QObject
@@ -25,6 +28,8 @@ public:
     Q_ENUM(ChipState)
 
     explicit ScreenLogsController(QObject *parent = nullptr);
+    ScreenLogsController(ToolsFlushbar &flushbar, ToolsNavigator &navigator,
+                         QObject *parent = nullptr);
 
     QStringList filterNames() const { return m_items.state().filter().names(); }
     // Only before load().
@@ -56,5 +61,7 @@ Q_SIGNALS:
     void searchChanged();
 
 private:
+    ToolsFlushbar &m_flushbar;
+    ToolsNavigator &m_navigator;
     LogsListModel m_items;
 };

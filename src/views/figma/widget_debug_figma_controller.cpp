@@ -2,15 +2,17 @@
 
 #include "support/libs/figma/event_figma_update.h"
 #include "support/libs/figma/tools_figma.h"
-#include "support/registry/registry.h"
 #include "support/tools/tools_event_bus.h"
 #include "support/utils/launch.h"
 
-WidgetDebugFigmaController::WidgetDebugFigmaController(QObject *parent)
+WidgetDebugFigmaController::WidgetDebugFigmaController(ToolsFigma &figma, ToolsEventBus &bus,
+                                                       QObject *parent)
     : QObject(parent)
-    , m_url(service<ToolsFigma>().getFigmaUrl())
+    , m_figma(figma)
+    , m_bus(bus)
+    , m_url(figma.getFigmaUrl())
     , m_text(m_url)
-    , m_isEnabled(service<ToolsFigma>().isFigmaEnabled())
+    , m_isEnabled(figma.isFigmaEnabled())
 {}
 
 void WidgetDebugFigmaController::setUrl(const QString &text)
@@ -19,19 +21,18 @@ void WidgetDebugFigmaController::setUrl(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    launch(applyUrl(text));
+    launch(applyUrl(m_figma, text));
 }
 
-QCoro::Task<> WidgetDebugFigmaController::applyUrl(QString url)
+QCoro::Task<> WidgetDebugFigmaController::applyUrl(ToolsFigma &figma, QString url)
 {
-    co_await service<ToolsFigma>().setFigmaUrl(std::move(url));
+    co_await figma.setFigmaUrl(std::move(url));
 }
 
 void WidgetDebugFigmaController::setEnabled(bool value)
 {
-    ToolsFigma &figma = service<ToolsFigma>();
-    figma.setFigmaEnabled(value);
-    m_isEnabled = figma.isFigmaEnabled();
+    m_figma.setFigmaEnabled(value);
+    m_isEnabled = m_figma.isFigmaEnabled();
     Q_EMIT enabledChanged();
-    service<ToolsEventBus>().post(EventFigmaUpdate());
+    m_bus.post(EventFigmaUpdate());
 }

@@ -5,6 +5,9 @@
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
+class ToolsEventBus;
+class ToolsFigma;
+
 // The debug screen's design-mock section: the frame link field and the overlay switch.
 class WidgetDebugFigmaController : public QObject
 {
@@ -16,6 +19,7 @@ class WidgetDebugFigmaController : public QObject
 
 public:
     explicit WidgetDebugFigmaController(QObject *parent = nullptr);
+    WidgetDebugFigmaController(ToolsFigma &figma, ToolsEventBus &bus, QObject *parent = nullptr);
 
     QString url() const { return m_url; }
     bool isEnabled() const { return m_isEnabled; }
@@ -28,7 +32,10 @@ Q_SIGNALS:
     void enabledChanged();
 
 private:
-    static QCoro::Task<> applyUrl(QString url);
+    static QCoro::Task<> applyUrl(ToolsFigma &figma, QString url);
+
+    ToolsFigma &m_figma;
+    ToolsEventBus &m_bus;
 
     QString m_url;
     QString m_text;

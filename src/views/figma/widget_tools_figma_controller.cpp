@@ -7,10 +7,11 @@
 #include "support/libs/images/image_decode_error.h"
 #include "support/libs/images/image_decoder.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 
-WidgetToolsFigmaController::WidgetToolsFigmaController(QObject *parent)
+WidgetToolsFigmaController::WidgetToolsFigmaController(ToolsFigma &figma, ToolsEventBus &bus,
+                                                       QObject *parent)
     : QObject(parent)
+    , m_figma(figma)
 {
     m_pressTimer.setSingleShot(true);
     m_pressTimer.setInterval(kPressDelay);
@@ -19,8 +20,8 @@ WidgetToolsFigmaController::WidgetToolsFigmaController(QObject *parent)
             &WidgetToolsFigmaController::startContinuousIncrement);
     connect(&m_repeatTimer, &QTimer::timeout, this,
             [this] { setTopOffset(m_topOffset + step(kHoldStep)); });
-    m_updates = EventBusSubscription(service<ToolsEventBus>().subscribe<EventFigmaUpdate>(
-        [this](const EventFigmaUpdate &) { rebuild(); }));
+    m_updates = EventBusSubscription(
+        bus.subscribe<EventFigmaUpdate>([this](const EventFigmaUpdate &) { rebuild(); }));
     rebuild();
 }
 
@@ -33,11 +34,10 @@ void WidgetToolsFigmaController::setPressTimings(std::chrono::milliseconds delay
 
 void WidgetToolsFigmaController::rebuild()
 {
-    ToolsFigma &figma = service<ToolsFigma>();
-    m_isEnabled = figma.isFigmaEnabled();
-    m_isLoading = figma.isLoading();
-    m_errorText = figma.loadError().value_or(QStringLiteral("null"));
-    const QByteArray bytes = m_isEnabled ? figma.imageBytes() : QByteArray();
+    m_isEnabled = m_figma.isFigmaEnabled();
+    m_isLoading = m_figma.isLoading();
+    m_errorText = m_figma.loadError().value_or(QStringLiteral("null"));
+    const QByteArray bytes = m_isEnabled ? m_figma.imageBytes() : QByteArray();
     if (bytes.isEmpty()) {
         m_decodedBytes.clear();
         m_image = QImage();

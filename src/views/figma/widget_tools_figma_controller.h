@@ -10,6 +10,8 @@
 
 #include "support/tools/tools_event_bus.h"
 
+class ToolsFigma;
+
 // What the design-mock overlay shows: the switch, the fetch's state and picture from
 // ToolsFigma (re-read on every EventFigmaUpdate), and the overlay's own shift, opacity and
 // panel. The picture is decoded only while the overlay is on.
@@ -34,6 +36,7 @@ public:
     static constexpr std::chrono::milliseconds kRepeatPeriod{15};
 
     explicit WidgetToolsFigmaController(QObject *parent = nullptr);
+    WidgetToolsFigmaController(ToolsFigma &figma, ToolsEventBus &bus, QObject *parent = nullptr);
 
     // The press-and-hold delay and repetition; tests shrink them.
     void setPressTimings(std::chrono::milliseconds delay, std::chrono::milliseconds period);
@@ -71,6 +74,7 @@ private:
     void stopContinuousIncrement();
     qreal step(qreal size) const { return m_isIncrement ? size : -size; }
 
+    ToolsFigma &m_figma;
     bool m_isEnabled = false;
     bool m_isLoading = false;
     QByteArray m_decodedBytes;

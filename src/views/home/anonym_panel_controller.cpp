@@ -2,19 +2,22 @@
 
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/services/service_app_context.h"
-#include "support/registry/registry.h"
 
-AnonymPanelController::AnonymPanelController(QObject *parent)
+AnonymPanelController::AnonymPanelController(const ServiceAppContext &context,
+                                             const ServiceOrvelDesign &design, ToolsEventBus &bus,
+                                             QObject *parent)
     : QObject(parent)
-    , m_refresh([this] { rebuild(); })
+    , m_context(context)
+    , m_design(design)
+    , m_refresh(bus, [this] { rebuild(); })
 {
-    m_state = AnonymPanelState::fromContext(service<ServiceAppContext>().payload());
+    m_state = AnonymPanelState::fromContext(m_context.payload());
 }
 
 void AnonymPanelController::rebuild()
 {
     const QString qrData = m_state.qrData;
-    m_state = AnonymPanelState::fromContext(service<ServiceAppContext>().payload());
+    m_state = AnonymPanelState::fromContext(m_context.payload());
     Q_EMIT stateChanged();
     if (m_state.qrData != qrData)
         Q_EMIT qrDataChanged();
@@ -22,10 +25,10 @@ void AnonymPanelController::rebuild()
 
 QString AnonymPanelController::greeting() const
 {
-    return service<ServiceOrvelDesign>().toUpperCaseIfDefault(m_state.greeting);
+    return m_design.toUpperCaseIfDefault(m_state.greeting);
 }
 
 QString AnonymPanelController::loyaltyText() const
 {
-    return service<ServiceOrvelDesign>().toUpperCaseIfDefault(m_state.loyaltyText);
+    return m_design.toUpperCaseIfDefault(m_state.loyaltyText);
 }

@@ -6,6 +6,9 @@
 #include "app/view_rules/anonym_panel_state.h"
 #include "views/view_refresh.h"
 
+class ServiceAppContext;
+class ServiceOrvelDesign;
+
 // The anonymous guest's panel for the stored context: greeting and loyalty invitation (in
 // capitals when the design asks for them) and the data of the joining QR code.
 class AnonymPanelController : public QObject
@@ -20,6 +23,8 @@ class AnonymPanelController : public QObject
 
 public:
     explicit AnonymPanelController(QObject *parent = nullptr);
+    AnonymPanelController(const ServiceAppContext &context, const ServiceOrvelDesign &design,
+                          ToolsEventBus &bus, QObject *parent = nullptr);
 
     bool shown() const { return m_state.shown; }
     QString greeting() const;
@@ -33,6 +38,8 @@ Q_SIGNALS:
 private:
     void rebuild();
 
+    const ServiceAppContext &m_context;
+    const ServiceOrvelDesign &m_design;
     AnonymPanelState m_state;
     ViewRefresh m_refresh;
 };

@@ -4,33 +4,39 @@
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
 #include "app/tools/tools_mapper.h"
-#include "support/registry/registry.h"
 
-ClientPanelController::ClientPanelController(QObject *parent)
+ClientPanelController::ClientPanelController(const ServiceAppContext &context,
+                                             const ServiceOrvelDesign &design,
+                                             const Translate &translate, const ToolsMapper &mapper,
+                                             ToolsEventBus &bus, QObject *parent)
     : QObject(parent)
-    , m_refresh([this] { rebuild(); })
+    , m_context(context)
+    , m_design(design)
+    , m_translate(translate)
+    , m_mapper(mapper)
+    , m_refresh(bus, [this] { rebuild(); })
 {
-    m_state = ClientPanelState::fromContext(service<ServiceAppContext>().payload());
+    m_state = ClientPanelState::fromContext(m_context.payload());
 }
 
 void ClientPanelController::rebuild()
 {
-    m_state = ClientPanelState::fromContext(service<ServiceAppContext>().payload());
+    m_state = ClientPanelState::fromContext(m_context.payload());
     Q_EMIT stateChanged();
 }
 
 QString ClientPanelController::name() const
 {
-    return service<ServiceOrvelDesign>().toUpperCaseIfDefault(m_state.name);
+    return m_design.toUpperCaseIfDefault(m_state.name);
 }
 
 QString ClientPanelController::message() const
 {
-    return service<ServiceOrvelDesign>().toUpperCaseIfDefault(
-        m_state.message(service<Translate>().texts().text(QStringLiteral("recommendationsTitle"))));
+    return m_design.toUpperCaseIfDefault(
+        m_state.message(m_translate.texts().text(QStringLiteral("recommendationsTitle"))));
 }
 
 QString ClientPanelController::balanceText() const
 {
-    return service<ToolsMapper>().roundPrice_optionalDot(double(m_state.pointsTotal));
+    return m_mapper.roundPrice_optionalDot(double(m_state.pointsTotal));
 }

@@ -6,6 +6,11 @@
 #include "app/view_rules/client_panel_state.h"
 #include "views/view_refresh.h"
 
+class ServiceAppContext;
+class ServiceOrvelDesign;
+class ToolsMapper;
+class Translate;
+
 // The identified client's panel for the stored context: name, bonus balance, message and the
 // card height in design units. Texts are in capitals when the design asks for them.
 class ClientPanelController : public QObject
@@ -22,6 +27,9 @@ class ClientPanelController : public QObject
 
 public:
     explicit ClientPanelController(QObject *parent = nullptr);
+    ClientPanelController(const ServiceAppContext &context, const ServiceOrvelDesign &design,
+                          const Translate &translate, const ToolsMapper &mapper, ToolsEventBus &bus,
+                          QObject *parent = nullptr);
 
     bool shown() const { return m_state.shown; }
     bool recommendationsMode() const { return m_state.recommendationsMode; }
@@ -38,6 +46,10 @@ Q_SIGNALS:
 private:
     void rebuild();
 
+    const ServiceAppContext &m_context;
+    const ServiceOrvelDesign &m_design;
+    const Translate &m_translate;
+    const ToolsMapper &m_mapper;
     ClientPanelState m_state;
     ViewRefresh m_refresh;
 };

@@ -6,18 +6,22 @@
 #include "app/services/service_display_scale.h"
 #include "app/view_rules/home_debug_data.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/utils/launch.h"
 #include "views/widgets/view_alert_presenter.h"
 
-HomeScreenController::HomeScreenController(QObject *parent)
+HomeScreenController::HomeScreenController(const ServiceAppContext &context,
+                                           ViewAlertPresenter &alerts,
+                                           const ServiceDisplayScale &scale, ToolsEventBus &bus,
+                                           QObject *parent)
     : QObject(parent)
-    , m_startup([](bool isCancelable) {
-        service<ViewAlertPresenter>().openDialog(QStringLiteral("DialogConnect"), isCancelable);
+    , m_context(context)
+    , m_scale(scale)
+    , m_startup([&alerts](bool isCancelable) {
+        alerts.openDialog(QStringLiteral("DialogConnect"), isCancelable);
     })
-    , m_refresh([this] { rebuild(); })
+    , m_refresh(bus, [this] { rebuild(); })
 {
-    m_decision = HomeScreenDecision::decide(service<ServiceAppContext>());
+    m_decision = HomeScreenDecision::decide(m_context);
     connect(&m_staffButtons, &StaffButtons::visibleChanged, this,
             &HomeScreenController::staffButtonsVisibleChanged);
     m_screenParamsLog.setSingleShot(true);
@@ -25,13 +29,13 @@ HomeScreenController::HomeScreenController(QObject *parent)
     connect(&m_screenParamsLog, &QTimer::timeout, this, &HomeScreenController::logScreenParams);
     connect(this, &HomeScreenController::decisionChanged, &m_screenParamsLog,
             qOverload<>(&QTimer::start));
-    connect(&service<ServiceDisplayScale>(), &ServiceDisplayScale::scaleChanged, &m_screenParamsLog,
+    connect(&m_scale, &ServiceDisplayScale::scaleChanged, &m_screenParamsLog,
             qOverload<>(&QTimer::start));
 }
 
 void HomeScreenController::rebuild()
 {
-    m_decision = HomeScreenDecision::decide(service<ServiceAppContext>());
+    m_decision = HomeScreenDecision::decide(m_context);
     Q_EMIT decisionChanged();
 }
 
@@ -71,7 +75,7 @@ void HomeScreenController::logScreenParams() const
     // Until the window is full-screen its size is the designed default, not the display's.
     if (!m_window || m_window->visibility() != QWindow::FullScreen || showIdle())
         return;
-    const bool wide = service<ServiceDisplayScale>().isWideScreen();
+    const bool wide = m_scale.isWideScreen();
     logI(QStringLiteral("ScreenParams isWideScreen[%1] width[%2] height[%3]")
              .arg(wide ? QStringLiteral("true") : QStringLiteral("false"))
              .arg(m_window->width())

@@ -11,6 +11,10 @@
 #include "app/view_rules/staff_buttons.h"
 #include "views/view_refresh.h"
 
+class ServiceAppContext;
+class ServiceDisplayScale;
+class ViewAlertPresenter;
+
 // What the home screen shows, decided anew on every context or design change.
 class HomeScreenController : public QObject
 {
@@ -24,6 +28,9 @@ class HomeScreenController : public QObject
 
 public:
     explicit HomeScreenController(QObject *parent = nullptr);
+    HomeScreenController(const ServiceAppContext &context, ViewAlertPresenter &alerts,
+                         const ServiceDisplayScale &scale, ToolsEventBus &bus,
+                         QObject *parent = nullptr);
 
     bool showIdle() const { return m_decision.showIdle; }
     bool showPayment() const { return m_decision.showPayment; }
@@ -53,6 +60,8 @@ private:
     void rebuild();
     void logScreenParams() const;
 
+    const ServiceAppContext &m_context;
+    const ServiceDisplayScale &m_scale;
     HomeScreenDecision m_decision;
     StaffButtons m_staffButtons;
     ScreenHomeStartup m_startup;

@@ -7,16 +7,15 @@
 #include "support/libs/images/image_cache_manager.h"
 #include "support/libs/images/image_failure.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/utils/launch.h"
 #include "views/widgets/cached_images.h"
 
 namespace {
 
-QCoro::Task<> preloadOne(QPointer<IdleController> idle, QString url)
+QCoro::Task<> preloadOne(ImageCacheManager &cache, QPointer<IdleController> idle, QString url)
 {
     try {
-        co_await service<ImageCacheManager>().getSingleFile(url);
+        co_await cache.getSingleFile(url);
     } catch (const std::exception &error) {
         if (idle)
             idle->onPreloadFailed(url, error);
@@ -25,26 +24,28 @@ QCoro::Task<> preloadOne(QPointer<IdleController> idle, QString url)
 
 } // namespace
 
-IdleController::IdleController(QObject *parent)
+IdleController::IdleController(ImageCacheManager &cache, ServiceAppContext &store,
+                               ToolsEventBus &bus, QObject *parent)
     : QObject(parent)
+    , m_cache(cache)
+    , m_store(store)
 {
     connect(&m_autoScroll, &CarouselAutoScroll::currentIndexChanged, this,
             &IdleController::currentIndexChanged);
     connect(&m_autoScroll, &CarouselAutoScroll::jumpTo, this, &IdleController::jumpTo);
     connect(&m_autoScroll, &CarouselAutoScroll::slideTo, this, &IdleController::slideTo);
-    m_contextChanges =
-        EventBusSubscription(service<ToolsEventBus>().subscribe<EventAppContextChanged>(
-            [this](const EventAppContextChanged &) {
-                rebuild();
-                preload();
-            }));
+    m_contextChanges = EventBusSubscription(
+        bus.subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) {
+            rebuild();
+            preload();
+        }));
     rebuild();
     m_autoScroll.start();
 }
 
 void IdleController::rebuild()
 {
-    const QStringList images = service<ServiceAppContext>().getGreetingPromoImages();
+    const QStringList images = m_store.getGreetingPromoImages();
     m_autoScroll.setCount(int(images.size()));
     if (images == m_images)
         return;
@@ -55,13 +56,13 @@ void IdleController::rebuild()
 void IdleController::preload()
 {
     for (const QString &url : std::as_const(m_images))
-        launch(preloadOne(this, url));
+        launch(preloadOne(m_cache, this, url));
 }
 
 void IdleController::onPreloadFailed(const QString &url, const std::exception &error)
 {
     logE(QStringLiteral("Failed show ") + url, error);
-    ServiceAppContext &store = service<ServiceAppContext>();
+    ServiceAppContext &store = m_store;
     if (store.isFailedImageUrl(url))
         return;
     store.addFailedImageUrl(url, imageFailureOf(error));
@@ -70,7 +71,7 @@ void IdleController::onPreloadFailed(const QString &url, const std::exception &e
 void IdleController::onImageFailed(const QString &url, const QString &error)
 {
     logE(QStringLiteral("errorWidget ") + url, error);
-    ServiceAppContext &store = service<ServiceAppContext>();
+    ServiceAppContext &store = m_store;
     if (store.isFailedImageUrl(url))
         return;
     store.addFailedImageUrl(url, CachedImages::failureKindOf(url));

@@ -7,6 +7,9 @@
 #include "app/view_rules/carousel_auto_scroll.h"
 #include "support/tools/tools_event_bus.h"
 
+class ImageCacheManager;
+class ServiceAppContext;
+
 // The idle screen between orders: the usable greeting pictures of the stored context turning
 // by themselves. A picture that fails to load leaves the rotation: for good when the server
 // answered with no picture, else until the context store got it on a later try.
@@ -20,6 +23,8 @@ class IdleController : public QObject
 
 public:
     explicit IdleController(QObject *parent = nullptr);
+    IdleController(ImageCacheManager &cache, ServiceAppContext &store, ToolsEventBus &bus,
+                   QObject *parent = nullptr);
 
     QStringList images() const { return m_images; }
     int currentIndex() const { return m_autoScroll.currentIndex(); }
@@ -44,6 +49,8 @@ Q_SIGNALS:
 private:
     void rebuild();
 
+    ImageCacheManager &m_cache;
+    ServiceAppContext &m_store;
     QStringList m_images;
     CarouselAutoScroll m_autoScroll;
     EventBusSubscription m_contextChanges;

@@ -4,27 +4,34 @@
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/services/service_app_context.h"
-#include "support/registry/registry.h"
 
-ProfileImageController::ProfileImageController(QObject *parent)
+ProfileImageController::ProfileImageController(const ServiceAppContext &context,
+                                               const ServiceOrvelDesign &design,
+                                               const ServiceOrvelBuildConfig &buildConfig,
+                                               const AppAssets &assets, ToolsEventBus &bus,
+                                               QObject *parent)
     : QObject(parent)
-    , m_refresh([this] { rebuild(); })
+    , m_context(context)
+    , m_design(design)
+    , m_buildConfig(buildConfig)
+    , m_assets(assets)
+    , m_refresh(bus, [this] { rebuild(); })
 {
     rebuild();
 }
 
 void ProfileImageController::rebuild()
 {
-    const std::optional<AppContext> &context = service<ServiceAppContext>().payload();
+    const std::optional<AppContext> &context = m_context.payload();
     const bool hasClient = context && context->order() && context->order()->client();
     m_imageUrl = hasClient ? context->order()->client()->imageUrl() : QString();
-    m_placeholder = ProfilePlaceholder::choose(service<ServiceOrvelDesign>().designConfig());
+    m_placeholder = ProfilePlaceholder::choose(m_design.designConfig());
     Q_EMIT changed();
 }
 
 QString ProfileImageController::placeholderUrl() const
 {
     if (m_placeholder.kind == ProfilePlaceholder::Kind::designImage)
-        return service<ServiceOrvelBuildConfig>().designImage(m_placeholder.image);
-    return service<AppAssets>().url(m_placeholder.image);
+        return m_buildConfig.designImage(m_placeholder.image);
+    return m_assets.url(m_placeholder.image);
 }

@@ -6,6 +6,11 @@
 #include "app/view_rules/profile_placeholder.h"
 #include "views/view_refresh.h"
 
+class AppAssets;
+class ServiceAppContext;
+class ServiceOrvelBuildConfig;
+class ServiceOrvelDesign;
+
 // The client's round picture: the address of the stored client's own picture, and the
 // placeholder shown without one or while it does not load.
 class ProfileImageController : public QObject
@@ -20,6 +25,9 @@ class ProfileImageController : public QObject
 
 public:
     explicit ProfileImageController(QObject *parent = nullptr);
+    ProfileImageController(const ServiceAppContext &context, const ServiceOrvelDesign &design,
+                           const ServiceOrvelBuildConfig &buildConfig, const AppAssets &assets,
+                           ToolsEventBus &bus, QObject *parent = nullptr);
 
     QString imageUrl() const { return m_imageUrl; }
     bool placeholderTinted() const
@@ -36,6 +44,10 @@ Q_SIGNALS:
 private:
     void rebuild();
 
+    const ServiceAppContext &m_context;
+    const ServiceOrvelDesign &m_design;
+    const ServiceOrvelBuildConfig &m_buildConfig;
+    const AppAssets &m_assets;
     QString m_imageUrl;
     ProfilePlaceholder m_placeholder;
     ViewRefresh m_refresh;

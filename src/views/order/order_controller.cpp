@@ -7,20 +7,23 @@
 #include "app/view_rules/order_item_rules.h"
 #include "app/view_rules/order_list_rows.h"
 #include "app/view_rules/order_totals.h"
-#include "support/registry/registry.h"
 
-OrderController::OrderController(QObject *parent)
+OrderController::OrderController(const ServiceAppContext &context, const ToolsMapper &mapper,
+                                 const ToolsMapperDecimal &decimalMapper, ToolsEventBus &bus,
+                                 QObject *parent)
     : QObject(parent)
+    , m_context(context)
+    , m_mapper(mapper)
+    , m_decimalMapper(decimalMapper)
 {
-    m_contextChanges =
-        EventBusSubscription(service<ToolsEventBus>().subscribe<EventAppContextChanged>(
-            [this](const EventAppContextChanged &) { rebuild(); }));
+    m_contextChanges = EventBusSubscription(bus.subscribe<EventAppContextChanged>(
+        [this](const EventAppContextChanged &) { rebuild(); }));
     rebuild();
 }
 
 void OrderController::rebuild()
 {
-    const std::optional<AppContext> &context = service<ServiceAppContext>().payload();
+    const std::optional<AppContext> &context = m_context.payload();
     m_order = context && context->order() ? *context->order() : Order();
     const RoundingRule rule = context ? context->roundingRule() : RoundingRule::down;
     m_total = OrderTotals::totalToPay(m_order, rule);
@@ -35,20 +38,20 @@ int OrderController::expectedPriceCount() const
 
 QString OrderController::sumText() const
 {
-    return service<ToolsMapperDecimal>().roundPrice_optionalDot(m_order.getTotalPrice());
+    return m_decimalMapper.roundPrice_optionalDot(m_order.getTotalPrice());
 }
 
 int OrderController::discountPlaces() const
 {
-    return service<ToolsMapperDecimal>().decimalPlaces(m_order.discountAmount());
+    return m_decimalMapper.decimalPlaces(m_order.discountAmount());
 }
 
 QString OrderController::pointsSpentText() const
 {
-    return service<ToolsMapper>().roundPrice_optionalDot(m_order.loyalty().orderPointsSpent());
+    return m_mapper.roundPrice_optionalDot(m_order.loyalty().orderPointsSpent());
 }
 
 int OrderController::totalPlaces() const
 {
-    return service<ToolsMapperDecimal>().decimalPlaces(m_total);
+    return m_decimalMapper.decimalPlaces(m_total);
 }

@@ -7,6 +7,10 @@
 #include "order_list_model.h"
 #include "support/tools/tools_event_bus.h"
 
+class ServiceAppContext;
+class ToolsMapper;
+class ToolsMapperDecimal;
+
 // The order of the stored context as the order column shows it: title, list rows, loyalty
 // tiles and the summary figures. An empty order stands in when nothing is stored.
 class OrderController : public QObject
@@ -31,6 +35,9 @@ class OrderController : public QObject
 
 public:
     explicit OrderController(QObject *parent = nullptr);
+    OrderController(const ServiceAppContext &context, const ToolsMapper &mapper,
+                    const ToolsMapperDecimal &decimalMapper, ToolsEventBus &bus,
+                    QObject *parent = nullptr);
 
     QString number() const { return m_order.number().value_or(QString()); }
     OrderListModel *rows() { return &m_rows; }
@@ -54,6 +61,9 @@ Q_SIGNALS:
 private:
     void rebuild();
 
+    const ServiceAppContext &m_context;
+    const ToolsMapper &m_mapper;
+    const ToolsMapperDecimal &m_decimalMapper;
     Order m_order;
     Decimal m_total;
     OrderListModel m_rows;

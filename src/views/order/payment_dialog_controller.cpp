@@ -2,24 +2,27 @@
 
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
-#include "support/registry/registry.h"
 
-PaymentDialogController::PaymentDialogController(QObject *parent)
+PaymentDialogController::PaymentDialogController(const ServiceAppContext &context,
+                                                 const Translate &translate, ToolsEventBus &bus,
+                                                 QObject *parent)
     : QObject(parent)
-    , m_refresh([this] { rebuild(); })
+    , m_context(context)
+    , m_translate(translate)
+    , m_refresh(bus, [this] { rebuild(); })
 {
-    m_state = PaymentDialogState::fromContext(service<ServiceAppContext>().payload());
+    m_state = PaymentDialogState::fromContext(m_context.payload());
 }
 
 void PaymentDialogController::rebuild()
 {
-    m_state = PaymentDialogState::fromContext(service<ServiceAppContext>().payload());
+    m_state = PaymentDialogState::fromContext(m_context.payload());
     Q_EMIT stateChanged();
 }
 
 QString PaymentDialogController::message() const
 {
-    const TranslateTexts texts = service<Translate>().texts();
+    const TranslateTexts texts = m_translate.texts();
     if (!m_state.paid)
         return texts.text(QStringLiteral("dialogPaymentMessage"));
     if (m_state.clientName.isEmpty())
@@ -35,5 +38,5 @@ QString PaymentDialogController::pointsText() const
 
 QString PaymentDialogController::bonusWord() const
 {
-    return service<Translate>().texts().pluralBonus(m_state.pointsEarned).toLower();
+    return m_translate.texts().pluralBonus(m_state.pointsEarned).toLower();
 }

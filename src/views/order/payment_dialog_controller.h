@@ -6,6 +6,9 @@
 #include "app/view_rules/payment_dialog_state.h"
 #include "views/view_refresh.h"
 
+class ServiceAppContext;
+class Translate;
+
 // The texts and state of the payment overlay for the stored context.
 class PaymentDialogController : public QObject
 {
@@ -19,6 +22,8 @@ class PaymentDialogController : public QObject
 
 public:
     explicit PaymentDialogController(QObject *parent = nullptr);
+    PaymentDialogController(const ServiceAppContext &context, const Translate &translate,
+                            ToolsEventBus &bus, QObject *parent = nullptr);
 
     bool paid() const { return m_state.paid; }
     bool bonusShown() const { return m_state.bonusShown; }
@@ -33,6 +38,8 @@ Q_SIGNALS:
 private:
     void rebuild();
 
+    const ServiceAppContext &m_context;
+    const Translate &m_translate;
     PaymentDialogState m_state;
     ViewRefresh m_refresh;
 };

@@ -8,16 +8,15 @@
 #include "support/libs/images/image_cache_manager.h"
 #include "support/libs/images/image_failure.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/utils/launch.h"
 #include "views/widgets/cached_images.h"
 
 namespace {
 
-QCoro::Task<> preloadCover(QPointer<PromoBarController> bar, QString url)
+QCoro::Task<> preloadCover(ImageCacheManager &cache, QPointer<PromoBarController> bar, QString url)
 {
     try {
-        co_await service<ImageCacheManager>().getSingleFile(url);
+        co_await cache.getSingleFile(url);
     } catch (const std::exception &error) {
         if (bar)
             bar->onPreloadFailed(url, error);
@@ -25,19 +24,27 @@ QCoro::Task<> preloadCover(QPointer<PromoBarController> bar, QString url)
 }
 
 // A dish photo that does not load is reported by its card, which shows the placeholder.
-QCoro::Task<> preloadDish(QString url)
+QCoro::Task<> preloadDish(ImageCacheManager &cache, QString url)
 {
     try {
-        co_await service<ImageCacheManager>().getSingleFile(url);
+        co_await cache.getSingleFile(url);
     } catch (const std::exception &) {
     }
 }
 
 } // namespace
 
-PromoBarController::PromoBarController(QObject *parent)
+PromoBarController::PromoBarController(ImageCacheManager &cache, ServiceAppContext &store,
+                                       const ServiceOrvelDesign &design,
+                                       const ToolsMapperDecimal &mapper, ToolsEventBus &bus,
+                                       QObject *parent)
     : QObject(parent)
+    , m_cache(cache)
+    , m_store(store)
+    , m_design(design)
+    , m_pages(mapper)
     , m_refresh(
+          bus,
           [this] {
               rebuild();
               preload();
@@ -62,8 +69,8 @@ void PromoBarController::setShown(bool shown)
 
 void PromoBarController::rebuild()
 {
-    const HomeScreenDecision decision = HomeScreenDecision::decide(service<ServiceAppContext>());
-    const bool upperCase = service<ServiceOrvelDesign>().isDefaultUpperCase();
+    const HomeScreenDecision decision = HomeScreenDecision::decide(m_store);
+    const bool upperCase = m_design.isDefaultUpperCase();
     const int promotionsBefore = m_promotionCount;
     const bool recounted = m_pages.setPages(
         PromoBarPage::build(decision.promotions, decision.recommendations), upperCase);
@@ -100,27 +107,27 @@ void PromoBarController::preload()
     for (const QString &url : std::as_const(m_coverUrls)) {
         if (!m_preloaded.contains(url)) {
             m_preloaded.insert(url);
-            launch(preloadCover(this, url));
+            launch(preloadCover(m_cache, this, url));
         }
     }
     for (const QString &url : std::as_const(m_dishUrls)) {
         if (!m_preloaded.contains(url)) {
             m_preloaded.insert(url);
-            launch(preloadDish(url));
+            launch(preloadDish(m_cache, url));
         }
     }
 }
 
 void PromoBarController::dropPromotionImage(const QString &url, ImageFailure kind)
 {
-    ServiceAppContext &store = service<ServiceAppContext>();
+    ServiceAppContext &store = m_store;
     if (!store.isFailedImageUrl(url))
         store.addFailedImageUrl(url, kind);
 }
 
 void PromoBarController::onPreloadFailed(const QString &url, const std::exception &error)
 {
-    if (service<ServiceAppContext>().isFailedImageUrl(url))
+    if (m_store.isFailedImageUrl(url))
         return;
     logE(QStringLiteral("Failed show ") + url, error);
     dropPromotionImage(url, imageFailureOf(error));
@@ -129,7 +136,7 @@ void PromoBarController::onPreloadFailed(const QString &url, const std::exceptio
 void PromoBarController::onImageFailed(const QString &url, const QString &error)
 {
     // The preload may have reported it already.
-    if (service<ServiceAppContext>().isFailedImageUrl(url))
+    if (m_store.isFailedImageUrl(url))
         return;
     logE(QStringLiteral("errorWidget ") + url, error);
     dropPromotionImage(url, CachedImages::failureKindOf(url));

@@ -9,6 +9,10 @@
 #include "support/libs/images/image_failure.h"
 #include "views/view_refresh.h"
 
+class ImageCacheManager;
+class ServiceAppContext;
+class ServiceOrvelDesign;
+
 // The promotion bar of the stored order: its pages (dish groups first, then each promotion)
 // turning by themselves while the bar is shown and has more than one page. A promotion whose
 // picture fails to load leaves the bar: for good when the server answered with no picture,
@@ -31,6 +35,9 @@ class PromoBarController : public QObject
 
 public:
     explicit PromoBarController(QObject *parent = nullptr);
+    PromoBarController(ImageCacheManager &cache, ServiceAppContext &store,
+                       const ServiceOrvelDesign &design, const ToolsMapperDecimal &mapper,
+                       ToolsEventBus &bus, QObject *parent = nullptr);
 
     PromoPagesModel *pages() { return &m_pages; }
     int count() const { return m_pages.pageCount(); }
@@ -66,6 +73,9 @@ private:
     // promotion.
     void dropPromotionImage(const QString &url, ImageFailure kind);
 
+    ImageCacheManager &m_cache;
+    ServiceAppContext &m_store;
+    const ServiceOrvelDesign &m_design;
     PromoPagesModel m_pages;
     CarouselAutoScroll m_autoScroll;
     int m_promotionCount = 0;

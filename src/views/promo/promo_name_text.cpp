@@ -10,7 +10,6 @@
 #include "app/tools/tools_rich_text.h"
 #include "app/view_rules/font_size_search.h"
 #include "app/view_rules/promo_highlight.h"
-#include "support/registry/registry.h"
 
 namespace {
 
@@ -21,9 +20,8 @@ constexpr qreal kHighlightWider = 12;
 constexpr qreal kLowFaceShift = 11;
 constexpr qreal kLowFaceShorter = 18;
 
-std::optional<QColor> highlightColor(TextItemType type)
+std::optional<QColor> highlightColor(const ServiceOrvelDesign &design, TextItemType type)
 {
-    const ServiceOrvelDesign &design = service<ServiceOrvelDesign>();
     const auto pick = [type](DesignRole::Style style, const DesignStyleOptional &record) {
         const QString member = PromoHighlight::member(type, style);
         const auto color = member.isEmpty() ? std::nullopt : record.color(member);
@@ -37,12 +35,12 @@ std::optional<QColor> highlightColor(TextItemType type)
 
 } // namespace
 
-PromoNameText::PromoNameText(QQuickItem *parent)
+PromoNameText::PromoNameText(const ServiceOrvelDesign &design, QQuickItem *parent)
     : QQuickPaintedItem(parent)
+    , m_design(design)
 {
     setAntialiasing(true);
-    connect(&service<ServiceOrvelDesign>(), &ServiceOrvelDesign::designChanged, this,
-            &PromoNameText::relayout);
+    connect(&m_design, &ServiceOrvelDesign::designChanged, this, &PromoNameText::relayout);
     relayout();
 }
 
@@ -210,7 +208,7 @@ void PromoNameText::placeHighlights()
     for (const TextItem &item : std::as_const(m_items)) {
         if (!TextItemTypes::isColor(item.type) || item.text.isEmpty())
             continue;
-        const std::optional<QColor> color = highlightColor(item.type);
+        const std::optional<QColor> color = highlightColor(m_design, item.type);
         if (!color)
             continue;
         QString needle = item.text.toLower();

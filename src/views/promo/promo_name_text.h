@@ -11,6 +11,8 @@
 
 #include "app/tools/text_item.h"
 
+class ServiceOrvelDesign;
+
 // A promotion's marked-up name in its card: promo codes in the accent colour, coloured runs
 // on rounded highlights of the style's colour, at most `maxLines` lines in the largest font
 // size (down to half of `font`'s) that fits the item. Painted from a text layout: the name is
@@ -36,6 +38,7 @@ class PromoNameText : public QQuickPaintedItem
 
 public:
     explicit PromoNameText(QQuickItem *parent = nullptr);
+    explicit PromoNameText(const ServiceOrvelDesign &design, QQuickItem *parent = nullptr);
     ~PromoNameText() override;
 
     QString name() const { return m_name; }
@@ -92,6 +95,7 @@ private:
     QSizeF layOut(qreal pixelSize, int lineLimit);
     void placeHighlights();
 
+    const ServiceOrvelDesign &m_design;
     QString m_name;
     int m_maxLines = 0;
     QFont m_font;

@@ -1,5 +1,10 @@
 #include "promo_pages_model.h"
 
+PromoPagesModel::PromoPagesModel(const ToolsMapperDecimal &mapper, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_mapper(mapper)
+{}
+
 bool PromoPagesModel::setPages(const QList<PromoBarPage> &pages, bool upperCase)
 {
     QList<Page> next;
@@ -7,7 +12,8 @@ bool PromoPagesModel::setPages(const QList<PromoBarPage> &pages, bool upperCase)
     for (const PromoBarPage &page : pages) {
         QVariantList dishes;
         for (const Recommendation &recommendation : page.recommendations)
-            dishes.append(QVariant::fromValue(RecommendationCard::from(recommendation, upperCase)));
+            dishes.append(
+                QVariant::fromValue(RecommendationCard::from(recommendation, upperCase, m_mapper)));
         next.append(Page{page, dishes});
     }
     if (next.size() != m_pages.size()) {

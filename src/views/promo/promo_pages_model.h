@@ -6,6 +6,8 @@
 #include "app/view_rules/promo_bar_pages.h"
 #include "views/recommendation/recommendation_card.h"
 
+class ToolsMapperDecimal;
+
 // The pages of the promotion bar as an endless list: row r shows page r mod n, so the view
 // can keep turning forward. With a single page there is one row and nothing to turn to.
 // Pages are updated in place; only a change of their number resets the rows.
@@ -29,7 +31,8 @@ public:
     // Rounds of the pages the rows hold; the auto-scroll jumps back long before the end.
     static constexpr int kRounds = 100;
 
-    using QAbstractListModel::QAbstractListModel;
+    // The cards' prices and sizes are written by `mapper`.
+    explicit PromoPagesModel(const ToolsMapperDecimal &mapper, QObject *parent = nullptr);
 
     int pageCount() const { return int(m_pages.size()); }
     // Returns true when the number of pages changed (the rows were reset).
@@ -47,6 +50,7 @@ private:
         bool operator==(const Page &other) const { return page == other.page; }
     };
 
+    const ToolsMapperDecimal &m_mapper;
     QList<Page> m_pages;
     bool m_upperCase = false;
 };

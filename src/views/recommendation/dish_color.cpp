@@ -3,19 +3,19 @@
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/models/events/event_dish_image_loaded.h"
 #include "app/services/service_dish_images.h"
-#include "support/registry/registry.h"
 #include "support/tools/contrast.h"
 
-DishColor::DishColor(QObject *parent)
+DishColor::DishColor(ServiceDishImages &dishImages, const ServiceOrvelDesign &design,
+                     ToolsEventBus &bus, QObject *parent)
     : QObject(parent)
+    , m_dishImages(dishImages)
 {
-    m_dishImages = EventBusSubscription(service<ToolsEventBus>().subscribe<EventDishImageLoaded>(
-        [this](const EventDishImageLoaded &event) {
+    m_dishImagesLoaded = EventBusSubscription(
+        bus.subscribe<EventDishImageLoaded>([this](const EventDishImageLoaded &event) {
             if (event.url == m_url)
                 refresh();
         }));
-    connect(&service<ServiceOrvelDesign>(), &ServiceOrvelDesign::designChanged, this,
-            &DishColor::refresh);
+    connect(&design, &ServiceOrvelDesign::designChanged, this, &DishColor::refresh);
 }
 
 void DishColor::setUrl(const QString &url)
@@ -29,7 +29,7 @@ void DishColor::setUrl(const QString &url)
 
 void DishColor::refresh()
 {
-    const std::optional<QColor> color = service<ServiceDishImages>().getColor(m_url);
+    const std::optional<QColor> color = m_dishImages.getColor(m_url);
     if (color == m_color)
         return;
     m_color = color;

@@ -7,6 +7,9 @@
 
 #include "support/tools/tools_event_bus.h"
 
+class ServiceDishImages;
+class ServiceOrvelDesign;
+
 // The background a dish card takes from its photo, as the dish-image service gives it for
 // the design's "background_dish"; `known` stays false while the service has none (the card
 // keeps its style's colour), and turns true once the photo's colour has been taken.
@@ -20,6 +23,8 @@ class DishColor : public QObject
 
 public:
     explicit DishColor(QObject *parent = nullptr);
+    DishColor(ServiceDishImages &dishImages, const ServiceOrvelDesign &design, ToolsEventBus &bus,
+              QObject *parent = nullptr);
 
     QString url() const { return m_url; }
     void setUrl(const QString &url);
@@ -38,7 +43,8 @@ Q_SIGNALS:
 private:
     void refresh();
 
+    ServiceDishImages &m_dishImages;
     QString m_url;
     std::optional<QColor> m_color;
-    EventBusSubscription m_dishImages;
+    EventBusSubscription m_dishImagesLoaded;
 };

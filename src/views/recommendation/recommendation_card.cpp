@@ -3,15 +3,14 @@
 #include "app/models/app_context/recommendation.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "app/tools/tools_rich_text.h"
-#include "support/registry/registry.h"
 
 namespace {
 const QChar kNoBreakSpace(0x00A0);
 }
 
-RecommendationCard RecommendationCard::from(const Recommendation &recommendation, bool upperCase)
+RecommendationCard RecommendationCard::from(const Recommendation &recommendation, bool upperCase,
+                                            const ToolsMapperDecimal &mapper)
 {
-    const ToolsMapperDecimal &mapper = service<ToolsMapperDecimal>();
     RecommendationCard card;
     const QString name = ToolsRichText::prepareDishName(recommendation.name());
     card.name = upperCase ? name.toUpper() : name;

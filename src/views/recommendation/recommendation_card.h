@@ -4,6 +4,7 @@
 #include <QString>
 
 class Recommendation;
+class ToolsMapperDecimal;
 
 // What one dish card shows, its texts ready: the name with its prices held together (in
 // capitals when the design asks for them), the size ("0.25 кг"), the price ("1 250") and the
@@ -24,7 +25,8 @@ public:
     QString currencyText;
     QString imageUrl;
 
-    static RecommendationCard from(const Recommendation &recommendation, bool upperCase);
+    static RecommendationCard from(const Recommendation &recommendation, bool upperCase,
+                                   const ToolsMapperDecimal &mapper);
 
     bool operator==(const RecommendationCard &) const = default;
 };

@@ -5,31 +5,31 @@
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/alert_presenter.h"
 #include "app/services/service_pairing.h"
-#include "configs/config.h"
-#include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
 #include "support/utils/launch.h"
-#include "views/service/dialog_status.h"
 
-namespace {
-
-QString text(const char *key)
-{
-    return service<Translate>().texts().text(QString::fromLatin1(key));
-}
-
-QString upper(const char *key)
-{
-    return service<Translate>().texts().upper(QString::fromLatin1(key));
-}
-
-} // namespace
-
-DialogConnectController::DialogConnectController(QObject *parent)
+DialogConnectController::DialogConnectController(const Translate &translate, AlertPresenter &alerts,
+                                                 ServicePairing &pairing, ToolsNavigator &navigator,
+                                                 bool isCameraEnabled, DialogStatus status,
+                                                 QObject *parent)
     : QObject(parent)
-    // No camera scanning on this platform: codes come from a keyboard-wedge scanner.
-    , m_isCameraEnabled(service<Config>().isCameraScanEnabled())
+    , m_translate(translate)
+    , m_alerts(alerts)
+    , m_pairing(pairing)
+    , m_navigator(navigator)
+    , m_status(std::move(status))
+    , m_isCameraEnabled(isCameraEnabled)
 {}
+
+QString DialogConnectController::text(const char *key) const
+{
+    return m_translate.texts().text(QString::fromLatin1(key));
+}
+
+QString DialogConnectController::upper(const char *key) const
+{
+    return m_translate.texts().upper(QString::fromLatin1(key));
+}
 
 void DialogConnectController::setCode(const QString &code)
 {
@@ -87,8 +87,7 @@ QCoro::Task<> DialogConnectController::handleCode(QString code)
     QPointer<DialogConnectController> self(this);
     const ServicePairing::StillWanted isShown = [self] { return self && !self->m_closed; };
 
-    ServicePairing::Lookup lookup =
-        co_await service<ServicePairing>().lookUp(std::move(code), isShown);
+    ServicePairing::Lookup lookup = co_await m_pairing.lookUp(std::move(code), isShown);
     if (!isShown())
         co_return;
     if (lookup.outcome == ServicePairing::Lookup::Outcome::wrongCode)
@@ -103,14 +102,16 @@ QCoro::Task<> DialogConnectController::handleCode(QString code)
         upper("connectConfirmTitle"),
         TranslateTexts::withValues(text("connectConfirmMessage"), QStringList{restaurant}),
         upper("connectConfirmAccept"));
-    const QVariant answer = co_await service<AlertPresenter>().show(std::move(confirm));
+    const QVariant answer = co_await m_alerts.show(std::move(confirm));
     if (!isShown() || !AlertSpec::isAccepted(answer))
         co_return;
 
-    co_await service<ServicePairing>().pair(std::move(*lookup.payload), isShown);
+    co_await m_pairing.pair(std::move(*lookup.payload), isShown);
     if (!isShown())
         co_return;
-    service<ToolsNavigator>().clearBackStack();
+    // Closing may end the dialog's life; the status dialog goes on without it.
+    const DialogStatus status = m_status;
+    m_navigator.clearBackStack();
     close();
-    co_await DialogStatus::show();
+    co_await status.show();
 }

@@ -5,6 +5,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
+#include "views/service/dialog_status.h"
+
 // The pairing dialog: the typed code, the wrong-code mark and the dialog's steps around the
 // pairing service (confirmation, closing, the status dialog). The view binds and forwards taps.
 class DialogConnectController : public QObject
@@ -19,6 +21,9 @@ class DialogConnectController : public QObject
 
 public:
     explicit DialogConnectController(QObject *parent = nullptr);
+    DialogConnectController(const Translate &translate, AlertPresenter &alerts,
+                            ServicePairing &pairing, ToolsNavigator &navigator,
+                            bool isCameraEnabled, DialogStatus status, QObject *parent = nullptr);
 
     QString code() const { return m_code; }
     // Every change of the text clears the wrong-code mark.
@@ -51,6 +56,14 @@ private:
     void setCodeError(bool error);
     void close();
 
+    QString text(const char *key) const;
+    QString upper(const char *key) const;
+
+    const Translate &m_translate;
+    AlertPresenter &m_alerts;
+    ServicePairing &m_pairing;
+    ToolsNavigator &m_navigator;
+    DialogStatus m_status;
     QString m_code;
     bool m_isCodeError = false;
     bool m_isCameraEnabled = false;

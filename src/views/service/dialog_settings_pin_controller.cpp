@@ -4,19 +4,28 @@
 #include "app/services/service_terminals.h"
 #include "app/view_rules/pin_guard.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/clock.h"
 
-namespace {
+DialogSettingsPinController::DialogSettingsPinController(const Translate &translate,
+                                                         const ServiceTerminals &terminals,
+                                                         ToolsStorage &storage, const Clock &clock,
+                                                         QObject *parent)
+    : QObject(parent)
+    , m_translate(translate)
+    , m_terminals(terminals)
+    , m_storage(storage)
+    , m_clock(clock)
+    , m_mask(QStringLiteral("####"),
+             {{QLatin1Char('#'), QRegularExpression(QStringLiteral("[0-9]"))}})
+{}
 
-QString translated(const QString &key)
+QString DialogSettingsPinController::translated(const QString &key) const
 {
-    return service<Translate>().texts().text(key);
+    return m_translate.texts().text(key);
 }
 
-// The refusal with the time to wait as staff read it: "30 с", "4 мин".
-QString lockedText(std::chrono::seconds wait)
+QString DialogSettingsPinController::lockedText(std::chrono::seconds wait) const
 {
     const QString left = wait < std::chrono::minutes(1)
                              ? QStringLiteral("%1 с").arg(wait.count())
@@ -24,14 +33,6 @@ QString lockedText(std::chrono::seconds wait)
     return TranslateTexts::withValues(translated(QStringLiteral("settingsPinLocked")),
                                       QStringList{left});
 }
-
-} // namespace
-
-DialogSettingsPinController::DialogSettingsPinController(QObject *parent)
-    : QObject(parent)
-    , m_mask(QStringLiteral("####"),
-             {{QLatin1Char('#'), QRegularExpression(QStringLiteral("[0-9]"))}})
-{}
 
 QString DialogSettingsPinController::edit(const QString &text)
 {
@@ -48,14 +49,14 @@ QString DialogSettingsPinController::edit(const QString &text)
 
 void DialogSettingsPinController::check()
 {
-    const QString pin = service<ServiceTerminals>().getSettingsPin();
+    const QString pin = m_terminals.getSettingsPin();
     // Without a PIN nothing opens the staff settings; staff learn why instead of a wrong code.
     if (pin.isEmpty()) {
         setErrorText(translated(QStringLiteral("settingsPinNotConfigured")));
         return;
     }
-    PinGuard guard(service<ToolsStorage>());
-    const QDateTime now = service<Clock>().now();
+    PinGuard guard(m_storage);
+    const QDateTime now = m_clock.now();
     if (const std::chrono::seconds wait = guard.waitLeft(now); wait.count() > 0) {
         logW(QStringLiteral("Пинкод: ввод отклонён, ожидание[%1 с]").arg(wait.count()));
         setErrorText(lockedText(wait));

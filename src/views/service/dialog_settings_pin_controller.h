@@ -1,10 +1,17 @@
 #pragma once
 
+#include <chrono>
+
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include "support/tools/mask_text_input_formatter.h"
+
+class Clock;
+class ServiceTerminals;
+class ToolsStorage;
+class Translate;
 
 // Guards the staff dialogs: answers the text "true" only for the settings PIN of the terminal
 // (or the deployment's fallback); with neither, nothing opens them. The field keeps at most four
@@ -19,6 +26,9 @@ class DialogSettingsPinController : public QObject
 
 public:
     explicit DialogSettingsPinController(QObject *parent = nullptr);
+    DialogSettingsPinController(const Translate &translate, const ServiceTerminals &terminals,
+                                ToolsStorage &storage, const Clock &clock,
+                                QObject *parent = nullptr);
 
     QString input() const { return m_input; }
     QString errorText() const { return m_errorText; }
@@ -42,6 +52,14 @@ private:
     void close(const QVariant &result);
     void setErrorText(const QString &text);
 
+    QString translated(const QString &key) const;
+    // The refusal with the time to wait as staff read it: "30 с", "4 мин".
+    QString lockedText(std::chrono::seconds wait) const;
+
+    const Translate &m_translate;
+    const ServiceTerminals &m_terminals;
+    ToolsStorage &m_storage;
+    const Clock &m_clock;
     MaskTextInputFormatter m_mask;
     QString m_input;
     QString m_errorText;

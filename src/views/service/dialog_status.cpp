@@ -7,36 +7,48 @@
 #include "app/services/alert_presenter.h"
 #include "app/services/service_pairing.h"
 #include "app/services/service_payloads.h"
-#include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
 #include "support/utils/launch.h"
-#include "views/guest_display_placement.h"
 #include "views/widgets/view_alert_presenter.h"
 
-QCoro::Task<> DialogStatus::show()
+DialogStatus::DialogStatus(Services services)
+    : m_services(std::move(services))
+{}
+
+QCoro::Task<> DialogStatus::show() const
 {
-    const TranslateTexts texts = service<Translate>().texts();
-    AlertSpec alertSpec;
-    alertSpec.title = texts.upper(QStringLiteral("connectSuccessTitle"));
-    alertSpec.message = message();
-    alertSpec.buttonText = texts.upper(QStringLiteral("connectSuccessAction"));
-    alertSpec.onButtonTap = [] { launch(unbindAfterConfirmation()); };
-    co_await service<AlertPresenter>().show(std::move(alertSpec));
+    return showFor(*this);
 }
 
-QString DialogStatus::message()
+QCoro::Task<> DialogStatus::unbindAfterConfirmation() const
 {
-    const std::optional<RootPayload> &root = service<ServicePayloads>().rootPayload();
+    return unbindFor(*this);
+}
+
+QCoro::Task<> DialogStatus::showFor(DialogStatus status)
+{
+    const TranslateTexts texts = status.m_services.translate.texts();
+    AlertSpec alertSpec;
+    alertSpec.title = texts.upper(QStringLiteral("connectSuccessTitle"));
+    alertSpec.message = status.message();
+    alertSpec.buttonText = texts.upper(QStringLiteral("connectSuccessAction"));
+    alertSpec.onButtonTap = [status] { launch(status.unbindAfterConfirmation()); };
+    co_await status.m_services.alerts.show(std::move(alertSpec));
+}
+
+QString DialogStatus::message() const
+{
+    const std::optional<RootPayload> &root = m_services.payloads.rootPayload();
     const QString terminalId = root ? root->payload().terminalInfo().terminal().id() : QString();
-    const TranslateTexts texts = service<Translate>().texts();
+    const TranslateTexts texts = m_services.translate.texts();
     return TranslateTexts::withValues(texts.text(QStringLiteral("connectSuccessMessage")),
                                       {terminalId, restaurantName()}) +
            QChar(0x2028) + displays(texts);
 }
 
-QString DialogStatus::displays(const TranslateTexts &texts)
+QString DialogStatus::displays(const TranslateTexts &texts) const
 {
-    const QScreen *guest = service<GuestDisplayPlacement>().display();
+    const QScreen *guest = m_services.guestDisplay();
     const QList<QScreen *> screens = QGuiApplication::screens();
     QStringList entries;
     for (int i = 0; i < screens.size(); ++i) {
@@ -54,28 +66,28 @@ QString DialogStatus::displays(const TranslateTexts &texts)
                                       {entries.join(QStringLiteral(", "))});
 }
 
-QCoro::Task<> DialogStatus::unbindAfterConfirmation()
+QCoro::Task<> DialogStatus::unbindFor(DialogStatus status)
 {
-    AlertPresenter &alerts = service<AlertPresenter>();
+    AlertPresenter &alerts = status.m_services.alerts;
     if (!alerts.hasContext())
         co_return;
-    const TranslateTexts texts = service<Translate>().texts();
+    const TranslateTexts texts = status.m_services.translate.texts();
     // Built before the await: g++ 12 mishandles braced lists inside a co_await expression.
     AlertSpec confirm = AlertSpec::confirmation(
         texts.upper(QStringLiteral("disconnectTitle")),
         TranslateTexts::withValues(texts.text(QStringLiteral("disconnectMessage")),
-                                   QStringList{restaurantName()}),
+                                   QStringList{status.restaurantName()}),
         texts.upper(QStringLiteral("disconnectAccept")));
     const QVariant answer = co_await alerts.show(std::move(confirm));
-    if (!service<AlertPresenter>().hasContext() || !AlertSpec::isAccepted(answer))
+    if (!alerts.hasContext() || !AlertSpec::isAccepted(answer))
         co_return;
-    service<ServicePairing>().unbind();
-    service<ToolsNavigator>().clearBackStack();
-    service<ViewAlertPresenter>().openDialog(QStringLiteral("DialogConnect"), false);
+    status.m_services.pairing.unbind();
+    status.m_services.navigator.clearBackStack();
+    status.m_services.overlay.openDialog(QStringLiteral("DialogConnect"), false);
 }
 
-QString DialogStatus::restaurantName()
+QString DialogStatus::restaurantName() const
 {
-    const std::optional<RootPayload> &root = service<ServicePayloads>().rootPayload();
+    const std::optional<RootPayload> &root = m_services.payloads.rootPayload();
     return root ? root->payload().terminalInfo().restaurant().name() : QString();
 }

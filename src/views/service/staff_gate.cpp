@@ -3,24 +3,17 @@
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/services/alert_presenter.h"
 #include "app/services/service_payloads.h"
-#include "support/registry/registry.h"
 #include "support/utils/launch.h"
-#include "views/service/dialog_status.h"
 #include "views/widgets/view_alert_presenter.h"
 
 StaffGate::StaffGate(ViewAlertPresenter &alerts, ServicePayloads &payloads,
-                     ServiceOrvelDebug &debug, QObject *parent)
+                     ServiceOrvelDebug &debug, DialogStatus status, QObject *parent)
     : QObject(parent)
     , m_alerts(alerts)
     , m_payloads(payloads)
     , m_debug(debug)
+    , m_status(std::move(status))
 {}
-
-StaffGate *StaffGate::create(QQmlEngine *, QJSEngine *)
-{
-    return new StaffGate(service<ViewAlertPresenter>(), service<ServicePayloads>(),
-                         service<ServiceOrvelDebug>());
-}
 
 void StaffGate::openSettings()
 {
@@ -46,7 +39,7 @@ QCoro::Task<> StaffGate::settings(QPointer<StaffGate> gate)
     if (!gate->m_payloads.rootPayload())
         gate->m_alerts.openDialog(QStringLiteral("DialogConnect"), true);
     else
-        co_await DialogStatus::show();
+        co_await gate->m_status.show();
 }
 
 QCoro::Task<> StaffGate::debugScreen(QPointer<StaffGate> gate)

@@ -5,6 +5,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
+#include "views/service/dialog_status.h"
+
 class QJSEngine;
 class QQmlEngine;
 class ServiceOrvelDebug;
@@ -23,7 +25,7 @@ class StaffGate : public QObject
 
 public:
     StaffGate(ViewAlertPresenter &alerts, ServicePayloads &payloads, ServiceOrvelDebug &debug,
-              QObject *parent = nullptr);
+              DialogStatus status, QObject *parent = nullptr);
     static StaffGate *create(QQmlEngine *, QJSEngine *);
 
     // The settings icon: the connect dialog when nothing is paired, else the status dialog.
@@ -43,4 +45,5 @@ private:
     ViewAlertPresenter &m_alerts;
     ServicePayloads &m_payloads;
     ServiceOrvelDebug &m_debug;
+    DialogStatus m_status;
 };

@@ -2,29 +2,24 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QQmlEngine>
 #include <qcoro/qcorofuture.h>
 
-#include "app/services/service_dish_images.h"
 #include "cached_images.h"
-#include "support/libs/images/image_cache_manager.h"
 #include "support/libs/images/image_failure.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/utils/launch.h"
 
 namespace {
 
-QCoro::Task<> load(CachedImageProvider::Fetch fetch, QPointer<CachedImageResponse> response,
-                   QString url, QSize bounds)
+QCoro::Task<> load(CachedImageProvider::Fetch fetch, CachedImageProvider::Decode decode,
+                   QPointer<CachedImageResponse> response, QString url, QSize bounds)
 {
     try {
         const CachedImageFile file = co_await fetch(url);
         if (!response)
             co_return;
         // The response may be cancelled and deleted while the pool decodes.
-        const QFuture<QImage> decoded =
-            service<ImageCacheManager>().decodeFileAway(file.path, bounds);
+        const QFuture<QImage> decoded = decode(file.path, bounds);
         QImage image = co_await decoded;
         if (response)
             response->succeed(url, std::move(image));
@@ -36,19 +31,10 @@ QCoro::Task<> load(CachedImageProvider::Fetch fetch, QPointer<CachedImageRespons
 
 } // namespace
 
-CachedImageProvider::CachedImageProvider(Fetch fetch)
+CachedImageProvider::CachedImageProvider(Fetch fetch, Decode decode)
     : m_fetch(std::move(fetch))
+    , m_decode(std::move(decode))
 {}
-
-void CachedImageProvider::install(QQmlEngine &engine)
-{
-    engine.addImageProvider(CachedImages::kProviderId, new CachedImageProvider([](QString url) {
-                                return service<ImageCacheManager>().getSingleFile(std::move(url));
-                            }));
-    engine.addImageProvider(CachedImages::kDishProviderId, new CachedImageProvider([](QString url) {
-                                return service<ServiceDishImages>().getImageFile(std::move(url));
-                            }));
-}
 
 QQuickImageResponse *CachedImageProvider::requestImageResponse(const QString &id,
                                                                const QSize &requestedSize)
@@ -59,9 +45,10 @@ QQuickImageResponse *CachedImageProvider::requestImageResponse(const QString &id
     const QString url = QUrl::fromPercentEncoding(id.toUtf8());
     QMetaObject::invokeMethod(
         qApp,
-        [fetch = m_fetch, response = QPointer<CachedImageResponse>(response), url, requestedSize] {
+        [fetch = m_fetch, decode = m_decode, response = QPointer<CachedImageResponse>(response),
+         url, requestedSize] {
             if (response)
-                launch(load(fetch, response, url, requestedSize));
+                launch(load(fetch, decode, response, url, requestedSize));
         },
         Qt::QueuedConnection);
     return response;

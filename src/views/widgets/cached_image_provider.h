@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QFuture>
 #include <QImage>
 #include <QQuickAsyncImageProvider>
 #include <qcoro/qcorotask.h>
@@ -25,10 +26,14 @@ class CachedImageProvider : public QQuickAsyncImageProvider
 public:
     // Where a picture's file comes from; throws what the download or the decoding threw.
     using Fetch = std::function<QCoro::Task<CachedImageFile>(QString url)>;
+    // Decodes a fetched file on the thread pool, scaled within `bounds` when they are valid.
+    using Decode = std::function<QFuture<QImage>(QString path, QSize bounds)>;
 
-    explicit CachedImageProvider(Fetch fetch);
+    CachedImageProvider(Fetch fetch, Decode decode);
 
-    // Adds both providers to `engine`; every engine that shows network pictures needs them.
+    // Adds both providers to `engine`, over the registry's image cache and dish-image service
+    // (looked up per request: a test's engine may come before its services); every engine that
+    // shows network pictures needs them.
     static void install(QQmlEngine &engine);
 
     QQuickImageResponse *requestImageResponse(const QString &id,
@@ -36,6 +41,7 @@ public:
 
 private:
     Fetch m_fetch;
+    Decode m_decode;
 };
 
 // One request of the provider. It always finishes: with the picture, or with the error of the

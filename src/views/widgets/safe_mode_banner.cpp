@@ -2,16 +2,15 @@
 
 #include "app/services/service_crash_loop.h"
 #include "app/services/service_rabbit.h"
-#include "support/registry/registry.h"
 
 namespace {
 constexpr int kLinkCheckMs = 1000;
 }
 
-SafeModeBanner::SafeModeBanner(QObject *parent)
+SafeModeBanner::SafeModeBanner(Sources sources, QObject *parent)
     : QObject(parent)
-    , m_shown(Registry::current().isRegistered<ServiceCrashLoop>() &&
-              service<ServiceCrashLoop>().isSafeMode())
+    , m_sources(sources)
+    , m_shown(sources.crashLoop && sources.rabbit && sources.crashLoop->isSafeMode())
 {
     if (!m_shown)
         return;
@@ -23,13 +22,13 @@ SafeModeBanner::SafeModeBanner(QObject *parent)
 
 void SafeModeBanner::refresh()
 {
-    const ServiceCrashLoop &crashLoop = service<ServiceCrashLoop>();
+    const ServiceCrashLoop &crashLoop = *m_sources.crashLoop;
     QString text = QStringLiteral("Безопасный режим. Аварийных завершений за 30 минут: %1.")
                        .arg(crashLoop.uncleanEnds());
     if (crashLoop.restoredContext())
         text += QStringLiteral(" Показан последний заказ.");
-    text += service<ServiceRabbit>().isConsuming() ? QStringLiteral(" Связь с кассой: есть")
-                                                   : QStringLiteral(" Связь с кассой: нет");
+    text += m_sources.rabbit->isConsuming() ? QStringLiteral(" Связь с кассой: есть")
+                                            : QStringLiteral(" Связь с кассой: нет");
     if (text == m_text)
         return;
     m_text = text;

@@ -4,18 +4,22 @@
 #include <QQmlEngine>
 #include <qcoro/qcorosignal.h>
 
-#include "support/registry/registry.h"
 #include "support/tools/navigator_key.h"
 
-ViewAlertPresenter::ViewAlertPresenter(WidgetAlertController::OperationalProvider isOperational,
+ViewAlertPresenter::ViewAlertPresenter(const NavigatorKey &navigator, const Translate &translate,
+                                       ToolsEventBus &bus,
+                                       WidgetAlertController::OperationalProvider isOperational,
                                        std::chrono::milliseconds countdownTick)
-    : m_isOperational(std::move(isOperational))
+    : m_navigator(navigator)
+    , m_translate(translate)
+    , m_bus(bus)
+    , m_isOperational(std::move(isOperational))
     , m_countdownTick(countdownTick)
 {}
 
 bool ViewAlertPresenter::hasContext() const
 {
-    return m_hostReady && service<NavigatorKey>().hasRoot();
+    return m_hostReady && m_navigator.hasRoot();
 }
 
 void ViewAlertPresenter::setHostReady(bool ready)
@@ -47,7 +51,8 @@ QCoro::Task<QVariant> ViewAlertPresenter::show(AlertSpec alertSpec)
     auto isOperational = [self] {
         return self && self->m_isOperational && self->m_isOperational();
     };
-    auto *alert = new WidgetAlertController(std::move(alertSpec), isOperational, m_countdownTick);
+    auto *alert = new WidgetAlertController(std::move(alertSpec), isOperational, m_translate, m_bus,
+                                            m_countdownTick);
     co_return co_await untilClosed(alert, [this, alert] { Q_EMIT alertRequested(alert); });
 }
 

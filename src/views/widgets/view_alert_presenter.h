@@ -11,6 +11,8 @@
 #include "views/service/dialog_settings_pin_controller.h"
 #include "views/widgets/widget_alert_controller.h"
 
+class NavigatorKey;
+
 // Opens alerts in the window's overlay layer for code without a view of its own. The window
 // attaches itself once its overlay exists; until then there is no context and nothing opens.
 class ViewAlertPresenter : public QObject, public AlertPresenter
@@ -19,7 +21,10 @@ class ViewAlertPresenter : public QObject, public AlertPresenter
     Q_PROPERTY(bool hostReady READ isHostReady NOTIFY hostReadyChanged)
 
 public:
-    explicit ViewAlertPresenter(
+    // `navigator` knows whether a root is mounted; the alerts it opens read `translate` and
+    // `bus`.
+    ViewAlertPresenter(
+        const NavigatorKey &navigator, const Translate &translate, ToolsEventBus &bus,
         WidgetAlertController::OperationalProvider isOperational = {},
         std::chrono::milliseconds countdownTick = WidgetAlertController::kCountdownTick);
 
@@ -59,6 +64,9 @@ private:
         co_return result;
     }
 
+    const NavigatorKey &m_navigator;
+    const Translate &m_translate;
+    ToolsEventBus &m_bus;
     WidgetAlertController::OperationalProvider m_isOperational;
     std::chrono::milliseconds m_countdownTick;
     bool m_hostReady = false;

@@ -5,13 +5,14 @@
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/models/events/event_app_context_changed.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 
 WidgetAlertController::WidgetAlertController(AlertSpec alertSpec, OperationalProvider isOperational,
+                                             const Translate &translate, ToolsEventBus &bus,
                                              std::chrono::milliseconds tick, QObject *parent)
     : QObject(parent)
     , m_spec(std::move(alertSpec))
     , m_isOperational(std::move(isOperational))
+    , m_translate(translate)
 {
     DirectLogger::error(QStringLiteral("WidgetAlert: Создано окно ошибки. title[%1] message[%2] "
                                        "debugMessage[%3]")
@@ -25,15 +26,13 @@ WidgetAlertController::WidgetAlertController(AlertSpec alertSpec, OperationalPro
     m_timer.setInterval(tick);
     connect(&m_timer, &QTimer::timeout, this, &WidgetAlertController::onTick);
     m_timer.start();
-    m_contextChanges =
-        EventBusSubscription(service<ToolsEventBus>().subscribe<EventAppContextChanged>(
-            [this](const EventAppContextChanged &) { dismissIfOperational(); }));
+    m_contextChanges = EventBusSubscription(bus.subscribe<EventAppContextChanged>(
+        [this](const EventAppContextChanged &) { dismissIfOperational(); }));
 }
 
 QString WidgetAlertController::buttonText() const
 {
-    return m_spec.buttonText.value_or(
-        service<Translate>().texts().text(QStringLiteral("alertAccept")));
+    return m_spec.buttonText.value_or(m_translate.texts().text(QStringLiteral("alertAccept")));
 }
 
 QString WidgetAlertController::countdownText() const

@@ -12,6 +12,8 @@
 #include "app/services/alert_presenter.h"
 #include "support/tools/tools_event_bus.h"
 
+class Translate;
+
 // One shown alert: what it says, its auto-tap countdown and how it closes. The view only binds
 // to it and forwards the taps; `closed` carries the dialog's result.
 class WidgetAlertController : public QObject
@@ -36,6 +38,7 @@ public:
 
     // `tick` is one second of the countdown; tests shrink it.
     WidgetAlertController(AlertSpec alertSpec, OperationalProvider isOperational,
+                          const Translate &translate, ToolsEventBus &bus,
                           std::chrono::milliseconds tick = kCountdownTick,
                           QObject *parent = nullptr);
 
@@ -74,6 +77,7 @@ private:
 
     AlertSpec m_spec;
     OperationalProvider m_isOperational;
+    const Translate &m_translate;
     std::optional<int> m_countdown;
     QTimer m_timer;
     EventBusSubscription m_contextChanges;
