@@ -1,23 +1,18 @@
 #pragma once
 
-#include <QObject>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/view_rules/carousel_auto_scroll.h"
 #include "promo_pages_model.h"
-#include "support/libs/images/image_failure.h"
 #include "views/view_refresh.h"
+#include "views/widgets/picture_carousel.h"
 
-class ImageCacheManager;
-class ServiceAppContext;
 class ServiceOrvelDesign;
 
 // The promotion bar of the stored order: its pages (dish groups first, then each promotion)
 // turning by themselves while the bar is shown and has more than one page. A promotion whose
-// picture fails to load leaves the bar: for good when the server answered with no picture,
-// else until the context store got it on a later try.
-class PromoBarController : public QObject
+// picture fails to load leaves the bar.
+class PromoBarController : public PictureCarousel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -28,8 +23,6 @@ class PromoBarController : public QObject
     Q_PROPERTY(int initialPage READ initialPage NOTIFY countChanged)
     // Where the view stands after a new layout: the current picture in the start round.
     Q_PROPERTY(int keptPage READ keptPage NOTIFY currentIndexChanged)
-    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
-    Q_PROPERTY(int slideDuration READ slideDuration CONSTANT)
     // The view is on screen: only then does the bar turn.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
@@ -44,40 +37,33 @@ public:
     int promotionCount() const { return m_promotionCount; }
     int initialPage() const { return count() > 1 ? 10 * count() : 0; }
     int keptPage() const { return initialPage() + qMin(currentIndex(), qMax(0, count() - 1)); }
-    int currentIndex() const { return m_autoScroll.currentIndex(); }
-    int slideDuration() const { return int(CarouselAutoScroll::kSlideDuration.count()); }
     bool shown() const { return m_shown; }
     void setShown(bool shown);
-    CarouselAutoScroll &autoScroll() { return m_autoScroll; }
 
-    // The page view's position, in pages.
-    Q_INVOKABLE void onPageChanged(qreal page) { m_autoScroll.onPageChanged(page); }
     // Loads every cover and dish photo into the image cache ahead of its page.
     Q_INVOKABLE void preload();
     // A promotion card could not show its picture.
-    Q_INVOKABLE void onImageFailed(const QString &url, const QString &error);
+    Q_INVOKABLE void onImageFailed(const QString &url, const QString &error)
+    {
+        dropUnshown(url, error);
+    }
     // The preload of a promotion's picture failed.
-    void onPreloadFailed(const QString &url, const std::exception &error);
+    void onPreloadFailed(const QString &url, const std::exception &error) override
+    {
+        dropUnloaded(url, error);
+    }
 
 Q_SIGNALS:
     void countChanged();
-    void currentIndexChanged();
     void shownChanged();
-    void jumpTo(int page);
-    void slideTo(int page);
 
 private:
     void rebuild();
     void updateTurning();
-    // Puts `url` on the failed list once; the store has the screen rebuilt without its
-    // promotion.
-    void dropPromotionImage(const QString &url, ImageFailure kind);
 
-    ImageCacheManager &m_cache;
-    ServiceAppContext &m_store;
+    const ServiceAppContext &m_store;
     const ServiceOrvelDesign &m_design;
     PromoPagesModel m_pages;
-    CarouselAutoScroll m_autoScroll;
     int m_promotionCount = 0;
     bool m_shown = false;
     QStringList m_coverUrls;
