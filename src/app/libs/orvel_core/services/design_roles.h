@@ -45,12 +45,11 @@
 //
 // The modern style draws its icons, its dividers, its PIN error and the veil over a disabled
 // button in fixed colours of its own, its page counter bold on a single line height and its
-// payment title in the title's family and size at weight 800. The
-// scrim dims what lies under it by 204/255 in the classic style and by 102/255 in the others;
-// only the classic style fills the page dots but the current one, at 102/255. Where the design
-// configuration sets one of its own text colours, it takes over: the button text
-// ("button_primary_text_color"), the earned points on the active bonuses tile
-// ("button_secondary_text_color"), the dish price
+// payment title in the title's family and size at weight 800. The scrim dims what lies under
+// it by 204/255 in the classic style and by 102/255 in the others; only the classic style fills
+// the page dots but the current one, at 102/255. Where the design configuration sets one of its
+// own text colours, it takes over: the button text ("button_primary_text_color"), the earned
+// points on the active bonuses tile ("button_secondary_text_color"), the dish price
 // ("product_list_price_text_color") and the promotion labels ("banner_label_text_color": every
 // classic chip, the modern labels after the first).
 // clang-format off
