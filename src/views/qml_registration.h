@@ -6,7 +6,6 @@
 
 #include "app/libs/orvel_core/services/design_roles.h"
 #include "app/libs/orvel_core/services/design_text_style.h"
-#include "app/libs/orvel_core/services/design_tokens.h"
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
@@ -161,12 +160,11 @@ struct DesignTextStyleForeign
     QML_VALUE_TYPE(designTextStyle)
 };
 
-struct DesignTokensForeign
-{
-    Q_GADGET
-    QML_FOREIGN(DesignTokens)
-    QML_VALUE_TYPE(designTokens)
-};
+namespace DesignStyleForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(DesignStyle)
+QML_NAMED_ELEMENT(DesignStyle)
+} // namespace DesignStyleForeign
 
 struct DisplayScaleForeign
 {

@@ -463,3 +463,65 @@ WidgetRecommendation { width: 176; height: 225 }
         EXPECT_DOUBLE_EQ(name->property("lineHeight").toReal(), 7.0 / 6) << c.style;
     }
 }
+
+namespace {
+
+// The style pages of a promotion that exist under `root`, by their QML type name.
+QStringList promotionPages(QObject *root)
+{
+    QStringList pages;
+    for (QObject *child : root->findChildren<QObject *>()) {
+        const QString type = QString::fromLatin1(child->metaObject()->className());
+        for (const char *page : {"WidgetPromoBasic", "WidgetPromoClassic", "WidgetPromoModern"}) {
+            if (type.startsWith(QLatin1String(page)))
+                pages << QString::fromLatin1(page);
+        }
+    }
+    return pages;
+}
+
+// The items named `name` in the item tree under `item` (repeated items are no QObject
+// children of their view).
+int itemsNamed(QQuickItem *item, const QString &name)
+{
+    int count = item->objectName() == name ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        count += itemsNamed(child, name);
+    return count;
+}
+
+} // namespace
+
+// A promotion builds only the page of the active style, and builds it anew when the style
+// changes; the page draws the promotion it was given.
+TEST_F(PromoBarTest, PromotionBuildsOnlyTheActiveStylesPage)
+{
+    service<ServiceOrvelDesign>().setDesignConfigType(QStringLiteral("basic"));
+    createView(R"(
+import QtQuick
+import GuestScreen
+
+WidgetPromo { width: 400; height: 400; name: "Скидка"; tags: ["Новинка", "Хит"] }
+)");
+    EXPECT_EQ(promotionPages(view.get()), QStringList{QStringLiteral("WidgetPromoBasic")});
+
+    struct Case
+    {
+        const char *style;
+        const char *page;
+        bool labelsStacked;
+    };
+    for (const Case &c :
+         {Case{"modern", "WidgetPromoModern", true}, Case{"classic", "WidgetPromoClassic", false},
+          Case{"basic", "WidgetPromoBasic", false}}) {
+        service<ServiceOrvelDesign>().setDesignConfigType(QString::fromLatin1(c.style));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(promotionPages(view.get()), QStringList{QString::fromLatin1(c.page)}) << c.style;
+        auto *name = view->findChild<PromoNameText *>();
+        ASSERT_TRUE(name) << c.style;
+        EXPECT_EQ(name->name(), QStringLiteral("Скидка")) << c.style;
+        EXPECT_EQ(itemsNamed(qobject_cast<QQuickItem *>(view.get()), QStringLiteral("labelText")),
+                  c.labelsStacked ? 2 : 0)
+            << c.style;
+    }
+}

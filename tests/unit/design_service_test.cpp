@@ -226,13 +226,8 @@ TEST_F(DesignServiceTest, RolesPickTheActiveStylesMemberAndScaleTheText)
     EXPECT_EQ(name.font.families().last(), QStringLiteral("Pragmatica"));
     EXPECT_DOUBLE_EQ(name.pixelLineHeight, 50 * 1.40625);
     EXPECT_EQ(roles.accent().color, QColor(0xD1, 0xB1, 0x55));
-    const DesignTokens tokens = design().tokens();
-    EXPECT_EQ(tokens.configColor(QStringLiteral("preloaderTone"), Qt::red).rgba(), 0x80102030u);
-    EXPECT_EQ(tokens.configColor(QStringLiteral("heartIconColor"), Qt::red), QColor(Qt::red));
-    EXPECT_EQ(tokens.configNumber(QStringLiteral("roundedCard"), 15), 15);
-    EXPECT_EQ(tokens.configText(QStringLiteral("preset"), QString()), QStringLiteral("classic"));
-    EXPECT_EQ(tokens.configText(QStringLiteral("dishPlaceholder"), QStringLiteral("none")),
-              QStringLiteral("none"));
+    EXPECT_EQ(roles.dialogBarrier().rgba(), 0x80102030u);
+    EXPECT_EQ(design().designStyle(), DesignStyle::Classic);
 }
 
 TEST_F(DesignServiceTest, ViewsAreToldOnDesignUpdatesAndNewScales)

@@ -99,11 +99,11 @@ TEST(PromoHighlightTest, EachStyleHighlightsOnlyTheColoursItOffers)
     // clang-format on
     for (const Row &row : rows) {
         const QString name = TextItemTypes::name(row.color);
-        EXPECT_EQ(PromoHighlight::member(row.color, S::basic), QLatin1String(row.basic))
+        EXPECT_EQ(PromoHighlight::member(row.color, S::Basic), QLatin1String(row.basic))
             << name.toStdString();
-        EXPECT_EQ(PromoHighlight::member(row.color, S::classic), QLatin1String(row.classic))
+        EXPECT_EQ(PromoHighlight::member(row.color, S::Classic), QLatin1String(row.classic))
             << name.toStdString();
-        EXPECT_EQ(PromoHighlight::member(row.color, S::modern), QLatin1String(row.modern))
+        EXPECT_EQ(PromoHighlight::member(row.color, S::Modern), QLatin1String(row.modern))
             << name.toStdString();
     }
 }

@@ -21,20 +21,20 @@ QString PromoHighlight::member(TextItemType color, DesignRole::Style style)
     case T::light:
     case T::generalV2:
     case T::secondaryV2:
-        offered = style == S::basic;
+        offered = style == S::Basic;
         break;
     case T::dark_2:
     case T::hint:
-        offered = style == S::classic;
+        offered = style == S::Classic;
         break;
     case T::superdark:
-        offered = style != S::modern;
+        offered = style != S::Modern;
         break;
     case T::tertiary:
-        offered = style != S::basic;
+        offered = style != S::Basic;
         break;
     case T::green:
-        offered = style != S::classic;
+        offered = style != S::Classic;
         break;
     default:
         break;

@@ -11,7 +11,6 @@ Item {
     property var payloadProvider: null
     property bool isHidden: false
     readonly property bool isEnabled: ServiceOrvelDebug.debugEnabled
-    readonly property bool lightOnDark: !ServiceOrvelDesign.isBasic
 
     Component.onCompleted: ServiceOrvelDebug.overlayBuilt()
 
@@ -28,14 +27,14 @@ Item {
         radius: width / 2
         visible: root.isEnabled && !root.isHidden
         opacity: 0.6
-        color: root.lightOnDark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.12)
+        color: ServiceOrvelDesign.roles.debugBadge
 
         WidgetAppIcon {
             anchors.centerIn: parent
             size: 32
             asset: "assets/icons/bug.32.svg"
             hasColor: true
-            color: root.lightOnDark ? "white" : "black"
+            color: ServiceOrvelDesign.roles.debugIcon.color
             enabled: false
         }
 

@@ -14,10 +14,8 @@ Item {
     }
 
     Rectangle {
-        readonly property color scrim: ServiceOrvelDesign.roles.scrim.color
-
         anchors.fill: parent
-        color: Qt.rgba(scrim.r, scrim.g, scrim.b, ServiceOrvelDesign.isClassic ? 204 / 255 : 102 / 255)
+        color: ServiceOrvelDesign.roles.scrim.color
     }
 
     // Swallows taps so the order below does not react while paying.
@@ -53,9 +51,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: Translations.texts.upper(payment.paid ? "dialogPaymentSuccessTitle" : "dialogPaymentTitle")
-                font: ServiceOrvelDesign.isModern
-                      ? Qt.font({ family: root.titleStyle.font.family, pixelSize: root.titleStyle.font.pixelSize, weight: 800 })
-                      : root.titleStyle.font
+                font: root.titleStyle.font
                 color: root.titleStyle.color
                 wrapMode: Text.Wrap
                 maximumLineCount: 2

@@ -81,7 +81,7 @@ Item {
             anchors.leftMargin: nameText.contentWidth + root.s.w(30)
             anchors.right: parent.right
             anchors.bottom: nameText.bottom
-            height: ServiceOrvelDesign.isClassic ? 1.5 : 1
+            height: root.roles.orderModifiersLineWidth
             color: root.roles.orderModifiersLine.color
         }
 

@@ -35,8 +35,7 @@ Row {
         height: root.height
         title: Translations.texts.upper(root.controller.hasClient ? "orderFutureBonuses" : "orderFutureBonusesAnonym")
         background: active ? root.roles.loyaltyBonusesActive.color : root.roles.loyaltyTileInactive.color
-        textColor: active ? ServiceOrvelDesign.tokens.configColor("buttonSecondaryTextColor",
-                                                                  root.roles.loyaltyBonusesActiveText.color)
+        textColor: active ? root.roles.loyaltyBonusesActiveText.color
                           : root.roles.loyaltyBonusesInactiveText.color
         value: root.controller.pointsEarned
         prefix: root.controller.pointsEarned >= 1 ? "+ " : ""

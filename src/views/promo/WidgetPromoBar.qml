@@ -11,15 +11,14 @@ Item {
 
     readonly property displayScale s: ServiceDisplayScale.scale
     readonly property bool wide: ServiceDisplayScale.isWideScreen
-    readonly property real inset: ServiceOrvelDesign.isModern ? 20 : 0
-    readonly property real indicatorBottom: s.h(ServiceOrvelDesign.isClassic ? 10 : 20)
+    readonly property real inset: ServiceOrvelDesign.roles.promoBarInset
+    readonly property real indicatorBottom: ServiceOrvelDesign.roles.promoIndicatorBottom
     // The designed square, never larger than the bar, on whole pixels: a picture edge between
     // two pixels shows through the rounded corners as a thin line.
     readonly property real side: Math.floor(Math.max(0, Math.min(wide ? s.f(500) : s.w(344),
                                                                  width - 2 * inset,
                                                                  height - 2 * inset)))
-    readonly property real radius: ServiceOrvelDesign.isModern
-        ? 0 : s.f(ServiceOrvelDesign.tokens.configNumber("roundedCard", 16))
+    readonly property real radius: ServiceOrvelDesign.roles.promoCardRadius
     readonly property int count: bar.count
 
     PromoBarController {

@@ -1,18 +1,20 @@
 import QtQuick
 import GuestScreen
 
-// A promotion's marked-up name in its card's style, in the largest size that fits the space
-// it is given: left-aligned in the basic style, centred in the classic and modern ones; the
-// modern style takes two points off a name longer than eight characters.
+// A promotion's marked-up name, in the largest size that fits the space it is given; the page
+// of its style says how it is aligned, how many lines it takes and whether a long name starts
+// smaller.
 PromoNameText {
     id: root
 
     property string promotionName
+    // A name longer than eight characters starts two points smaller.
+    property bool shrinksLongName: false
 
     readonly property designTextStyle textStyle: ServiceOrvelDesign.roles.promoName
 
     name: promotionName
-    maxLines: ServiceOrvelDesign.isModern ? 2 : 3
+    maxLines: 3
     font: {
         const base = textStyle.font
         const size = textStyle.fontSize
@@ -21,12 +23,11 @@ PromoNameText {
             weight: base.weight,
             letterSpacing: base.letterSpacing,
             pixelSize: Math.max(1, Math.round(
-                ServiceOrvelDesign.isModern && promotionName.length > 8 ? size - 2 : size))
+                shrinksLongName && promotionName.length > 8 ? size - 2 : size))
         })
     }
     lineHeight: textStyle.lineHeight
     color: textStyle.color.a > 0 ? textStyle.color : "white"
     accentColor: ServiceOrvelDesign.roles.accent.color
-    centered: !ServiceOrvelDesign.isBasic
     upperCase: ServiceOrvelDesign.isDefaultUpperCase
 }

@@ -6,8 +6,7 @@ import GuestScreen
 Item {
     id: root
 
-    readonly property string configured:
-        ServiceOrvelDesign.tokens.configText("promotionBannerPlaceholder", "")
+    readonly property string configured: ServiceOrvelDesign.roles.promoPlaceholder
 
     clip: true
 

@@ -28,9 +28,9 @@ std::optional<QColor> highlightColor(const ServiceOrvelDesign &design, TextItemT
         return color ? std::optional<QColor>(color->toQColor()) : std::nullopt;
     };
     return design.configSwitch(
-        [&](const DesignStyleOptional &record) { return pick(DesignRole::Style::basic, record); },
-        [&](const DesignStyleOptional &record) { return pick(DesignRole::Style::classic, record); },
-        [&](const DesignStyleOptional &record) { return pick(DesignRole::Style::modern, record); });
+        [&](const DesignStyleOptional &record) { return pick(DesignRole::Style::Basic, record); },
+        [&](const DesignStyleOptional &record) { return pick(DesignRole::Style::Classic, record); },
+        [&](const DesignStyleOptional &record) { return pick(DesignRole::Style::Modern, record); });
 }
 
 } // namespace

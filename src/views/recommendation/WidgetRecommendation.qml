@@ -17,17 +17,17 @@ Item {
     readonly property designRoles roles: ServiceOrvelDesign.roles
     readonly property string imageUrl: card ? card.imageUrl : ""
     readonly property real padding: isSingle ? 40 : 16 * u
-    readonly property bool onPhoto: ServiceOrvelDesign.tokens.configText("backgroundDish", "") !== ""
+    readonly property bool onPhoto: roles.dishOnPhoto
     readonly property real textSize: 12 * u
     readonly property real lineHeight: 7 / 6
-    // The variable-font axes of the dish texts: the name always, the price row in the basic
-    // style.
+    // The variable-font axes of the dish texts: the name always, the price row where the
+    // style asks for them.
     readonly property int fontWeight: 600
     readonly property int fontWidth: 80
 
     function rowFont(style: designTextStyle): font {
-        return ServiceOrvelDesign.isBasic ? style.fontAt(textSize, fontWeight, fontWidth)
-                                          : style.fontAt(textSize)
+        return roles.dishRowFixedAxes ? style.fontAt(textSize, fontWeight, fontWidth)
+                                      : style.fontAt(textSize)
     }
 
     implicitHeight: width / ratio
@@ -48,7 +48,7 @@ Item {
         id: background
 
         anchors.fill: parent
-        radius: ServiceOrvelDesign.tokens.configNumber("roundedCard", 15)
+        radius: root.roles.dishCardRadius
         color: dishColor.known ? dishColor.color : root.roles.dishCard.color
     }
 
@@ -67,7 +67,7 @@ Item {
             dish: true
             url: root.imageUrl
             // A "rectangle" photo is as wide as the card; any other covers the area.
-            fitWidth: ServiceOrvelDesign.tokens.configText("productImageShape", "") === "rectangle"
+            fitWidth: root.roles.dishPhotoFitsWidth
             fillMode: Image.PreserveAspectCrop
         }
 
@@ -159,8 +159,7 @@ Item {
                 lineHeight: root.lineHeight
                 font: root.rowFont(root.roles.dishPrice)
                 color: root.ink(root.onPhoto ? root.roles.dishPriceOnPhoto.color
-                                             : ServiceOrvelDesign.tokens.configColor(
-                                                   "productListPriceTextColor", root.roles.dishPrice.color))
+                                             : root.roles.dishPrice.color)
             }
 
             Text {

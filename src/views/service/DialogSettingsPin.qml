@@ -97,7 +97,7 @@ WidgetGeneralDialog {
                             width: 150
                             horizontalAlignment: Text.AlignRight
                             text: root.controller.errorText
-                            color: ServiceOrvelDesign.isModern ? "#FFDC60" : root.roles.pinError.color
+                            color: root.roles.pinError.color
                             font: root.roles.pinError.font
                         }
 

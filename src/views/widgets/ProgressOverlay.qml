@@ -6,12 +6,7 @@ import GuestScreen
 Rectangle {
     id: root
 
-    // The design's preloader tone, else the style's dark colour dimmed by the style's amount.
-    color: {
-        const base = ServiceOrvelDesign.roles.scrim.color
-        const alpha = ServiceOrvelDesign.isClassic ? 204 / 255 : 102 / 255
-        return ServiceOrvelDesign.tokens.configColor("preloaderTone", Qt.rgba(base.r, base.g, base.b, alpha))
-    }
+    color: ServiceOrvelDesign.roles.dialogBarrier
     opacity: ToolsProgressIndicator.shown ? 1 : 0
     visible: opacity > 0
     focus: ToolsProgressIndicator.shown

@@ -9,7 +9,6 @@ WidgetGeneralDialog {
     required property WidgetAlertController controller
 
     readonly property displayScale s: ServiceDisplayScale.scale
-    readonly property color badgeColor: roles.alertBadge.color
     readonly property real contentWidth: s.w(360)
 
     function caps(text) {
@@ -38,7 +37,7 @@ WidgetGeneralDialog {
 
             textFormat: Text.PlainText
             width: root.contentWidth
-            visible: root.controller.isError && !ServiceOrvelDesign.isBasic
+            visible: root.controller.isError && root.roles.alertErrorAboveTitle
             horizontalAlignment: Text.AlignHCenter
             text: Translations.texts.text("alertError")
             color: root.roles.errorText.color
@@ -67,7 +66,7 @@ WidgetGeneralDialog {
 
             textFormat: Text.PlainText
             width: root.contentWidth
-            visible: root.controller.isError && ServiceOrvelDesign.isBasic
+            visible: root.controller.isError && !root.roles.alertErrorAboveTitle
             horizontalAlignment: Text.AlignLeft
             text: Translations.texts.text("alertError")
             color: root.roles.errorText.color
@@ -107,8 +106,7 @@ WidgetGeneralDialog {
                 radius: 20
                 color: "transparent"
                 border.width: 1
-                border.color: Qt.rgba(root.badgeColor.r, root.badgeColor.g, root.badgeColor.b,
-                                      ServiceOrvelDesign.isBasic ? 0.5 : 0.3)
+                border.color: root.roles.alertBadgeBorder
 
                 Text {
                     id: badgeText
@@ -117,7 +115,7 @@ WidgetGeneralDialog {
                     textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.controller.countdownText
-                    color: root.badgeColor
+                    color: root.roles.alertBadge.color
                     font: root.roles.alertBadge.font
                 }
             }
@@ -125,27 +123,14 @@ WidgetGeneralDialog {
 
         Item { width: 1; height: root.s.h(10); visible: root.controller.hasSecondaryButton }
         // The second button, outlined in the basic style; its place stays when there is none.
-        Item {
+        StyleLoader {
             width: root.contentWidth
             height: root.s.h(50)
-
-            WidgetAppButtonSecondary {
-                objectName: "secondaryButton"
-                anchors.fill: parent
-                visible: root.controller.hasSecondaryButton && ServiceOrvelDesign.isBasic
-                text: root.controller.secondaryButtonText
-                borderColor: root.roles.dialogText.color
-                textColor: root.roles.dialogText.color
-                action: () => root.controller.pressSecondaryButton()
-            }
-
-            WidgetAppButton {
-                objectName: "secondaryButton"
-                anchors.fill: parent
-                visible: root.controller.hasSecondaryButton && !ServiceOrvelDesign.isBasic
-                text: root.controller.secondaryButtonText
-                action: () => root.controller.pressSecondaryButton()
-            }
+            visible: root.controller.hasSecondaryButton
+            basic: Qt.resolvedUrl("WidgetAlertButtonOutlined.qml")
+            classic: Qt.resolvedUrl("WidgetAlertButtonFilled.qml")
+            modern: Qt.resolvedUrl("WidgetAlertButtonFilled.qml")
+            properties: ({ controller: root.controller })
         }
     }
 }

@@ -6,7 +6,7 @@ import GuestScreen
 Item {
     id: root
 
-    readonly property string configured: ServiceOrvelDesign.tokens.configText("dishPlaceholder", "")
+    readonly property string configured: ServiceOrvelDesign.roles.dishPlaceholder
 
     implicitHeight: configured === "" ? stub.height : 0
 

@@ -12,11 +12,7 @@ FocusScope {
     property real topReserve: 84
 
     readonly property designRoles roles: ServiceOrvelDesign.roles
-    readonly property color barrierColor: {
-        const c = roles.scrim.color
-        const alpha = ServiceOrvelDesign.isClassic ? 204 : 102
-        return ServiceOrvelDesign.tokens.configColor("preloaderTone", Qt.rgba(c.r, c.g, c.b, alpha / 255))
-    }
+    readonly property color barrierColor: roles.dialogBarrier
     readonly property color panelColor: roles.dialogPanel.color
 
     signal cancelRequested()

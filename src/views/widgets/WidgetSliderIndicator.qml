@@ -13,6 +13,8 @@ Item {
 
     readonly property string mode: count <= 1 ? "none" : (count <= 5 ? "dots" : "counter")
     readonly property designRoles roles: ServiceOrvelDesign.roles
+    readonly property real dotSize: 10
+    readonly property real dotsPadding: 5
 
     implicitWidth: mode === "counter" ? counter.width : (mode === "dots" ? dots.width : 0)
     implicitHeight: mode === "counter" ? counter.height : (mode === "dots" ? dots.height : 0)
@@ -37,8 +39,8 @@ Item {
             text: (root.current + 1) + " / " + root.count
             font.family: textStyle.font.family
             font.pixelSize: textStyle.font.pixelSize
-            font.weight: ServiceOrvelDesign.isModern ? Font.Bold : textStyle.font.weight
-            lineHeight: ServiceOrvelDesign.isModern ? 1.0 : textStyle.lineHeight
+            font.weight: textStyle.font.weight
+            lineHeight: textStyle.lineHeight
             color: textStyle.color
         }
     }
@@ -49,10 +51,10 @@ Item {
         objectName: "pageDots"
         visible: root.mode === "dots"
         // Sized from the count, not from the row, so it is known before the row lays out.
-        width: (ServiceOrvelDesign.isModern ? 10 + (root.count - 1) * 6 : root.count * 10)
-               + (root.count - 1) * dotRow.spacing + 10
-        height: 20
-        radius: ServiceOrvelDesign.isBasic ? 12 : 0
+        width: root.dotSize + (root.count - 1) * (root.roles.sliderOtherDotSize + dotRow.spacing)
+               + 2 * root.dotsPadding
+        height: root.dotSize + 2 * root.dotsPadding
+        radius: root.roles.sliderDotsRadius
         color: root.roles.sliderBackground.color
 
         Row {
@@ -67,23 +69,14 @@ Item {
                 Rectangle {
                     required property int index
                     readonly property bool isCurrent: index === root.current
-                    readonly property bool small: ServiceOrvelDesign.isModern && !isCurrent
 
                     anchors.verticalCenter: parent.verticalCenter
-                    width: small ? 6 : 10
+                    width: isCurrent ? root.dotSize : root.roles.sliderOtherDotSize
                     height: width
                     radius: width / 2
-                    color: {
-                        if (isCurrent)
-                            return root.roles.sliderDotCurrent.color
-                        // Only the classic style fills the other dots.
-                        if (!ServiceOrvelDesign.isClassic)
-                            return "transparent"
-                        const other = root.roles.sliderDotOther.color
-                        return Qt.rgba(other.r, other.g, other.b, 102 / 255)
-                    }
-                    border.width: isCurrent || ServiceOrvelDesign.isClassic
-                                  ? 0 : (ServiceOrvelDesign.isModern ? 2 : 1.5)
+                    color: isCurrent ? root.roles.sliderDotCurrent.color
+                                     : root.roles.sliderDotOther.color
+                    border.width: isCurrent ? 0 : root.roles.sliderDotBorderWidth
                     border.color: root.roles.sliderDotBorder.color
                 }
             }

@@ -13,9 +13,8 @@ HapticWidget {
     readonly property designRoles roles: ServiceOrvelDesign.roles
     readonly property color backgroundColor: root.enabled ? roles.controlAccent.color
                                                           : roles.buttonDisabled.color
-    readonly property color textColor: ServiceOrvelDesign.tokens.configColor(
-        "buttonPrimaryTextColor",
-        root.enabled ? roles.buttonLabel.color : roles.buttonLabelDisabled.color)
+    readonly property color textColor: root.enabled ? roles.buttonLabel.color
+                                                    : roles.buttonLabelDisabled.color
     readonly property designTextStyle textStyle: roles.buttonLabel
 
     function press() {
@@ -35,17 +34,17 @@ HapticWidget {
     Rectangle {
         width: root.width
         height: root.height
-        radius: ServiceOrvelDesign.tokens.configNumber("buttonBorderRadius", ServiceDisplayScale.scale.h(8))
+        radius: root.roles.buttonRadius
         color: root.backgroundColor
         border.color: root.backgroundColor
         border.width: ServiceOrvelDesign.dividerSize
 
-        // The modern style darkens its disabled colour with a black layer of 26/255.
+        // The modern style darkens its disabled colour with a black veil.
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            visible: !root.enabled && ServiceOrvelDesign.isModern
-            color: Qt.rgba(0, 0, 0, 26 / 255)
+            visible: !root.enabled
+            color: root.roles.buttonDisabledVeil.color
         }
 
         Text {

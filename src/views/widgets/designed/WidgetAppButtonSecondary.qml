@@ -28,8 +28,7 @@ HapticWidget {
     Rectangle {
         width: root.width
         height: root.height
-        radius: ServiceOrvelDesign.tokens.configNumber("buttonBorderRadius",
-                                                       ServiceDisplayScale.scale.h(8))
+        radius: ServiceOrvelDesign.roles.buttonRadius
         color: "transparent"
         border.color: root.borderColor
         border.width: 1

@@ -14,9 +14,8 @@ Item {
 
     readonly property color lineColor: root.hasColor
         ? root.color
-        : ServiceOrvelDesign.isModern
-          ? (root.alternativeColor ? "#202020" : "#D0D0D0")
-          : ServiceOrvelDesign.roles.divider.color
+        : root.alternativeColor ? ServiceOrvelDesign.roles.appDividerAlternative.color
+                                : ServiceOrvelDesign.roles.appDivider.color
 
     implicitWidth: vertical ? thickness + 2 * margin : 0
     implicitHeight: vertical ? 0 : thickness + 2 * margin

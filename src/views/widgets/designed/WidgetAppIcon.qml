@@ -12,7 +12,7 @@ Item {
 
     readonly property color iconColor: root.hasColor
         ? root.color
-        : ServiceOrvelDesign.isModern ? "#202020" : ServiceOrvelDesign.roles.icon.color
+        : ServiceOrvelDesign.roles.icon.color
 
     signal tapped()
 

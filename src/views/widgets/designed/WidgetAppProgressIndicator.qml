@@ -8,7 +8,7 @@ import GuestScreen
 Item {
     id: root
 
-    readonly property string configured: ServiceOrvelDesign.tokens.configText("preloaderFile", "")
+    readonly property string configured: ServiceOrvelDesign.roles.preloaderFile
     readonly property string assetKey: configured.length > 0
         ? "assets/images/" + configured.substring(configured.lastIndexOf("/") + 1) : ""
     readonly property string ending: assetKey.toLowerCase().substring(assetKey.lastIndexOf(".") + 1)
@@ -42,7 +42,7 @@ Item {
             Rectangle {
                 width: root.dot
                 height: root.dot
-                radius: ServiceOrvelDesign.isModern ? 0 : root.dot / 2
+                radius: ServiceOrvelDesign.roles.progressDotsRound ? root.dot / 2 : 0
                 color: ServiceOrvelDesign.roles.controlAccent.color
             }
         }

@@ -4,9 +4,9 @@
 
 const char *DesignRole::Members::pick(Style style, bool dark) const
 {
-    const Member &member = style == Style::classic  ? classic
-                           : style == Style::modern ? modern
-                                                    : basic;
+    const Member &member = style == DesignStyle::Classic  ? classic
+                           : style == DesignStyle::Modern ? modern
+                                                          : basic;
     return dark ? member.dark : member.light;
 }
 
@@ -24,10 +24,15 @@ std::optional<DesignTextStyle> DesignRole::resolve(const DesignStyleOptional &re
         result = DesignTextStyle::from(sized.scaledBy(fontScale));
     }
     if (color) {
-        const auto value = record.color(QString::fromLatin1(color->pick(style, dark)));
-        if (!value)
-            return std::nullopt;
-        result.color = value->toQColor();
+        const QString member = QString::fromLatin1(color->pick(style, dark));
+        if (member.startsWith(QLatin1Char('#'))) {
+            result.color = DesignColor::parse(member).toQColor();
+        } else {
+            const auto value = record.color(member);
+            if (!value)
+                return std::nullopt;
+            result.color = value->toQColor();
+        }
     }
     return result;
 }

@@ -2,17 +2,28 @@
 
 #include <optional>
 
+#include <QObject>
+
 #include "design_text_style.h"
 
 class DesignStyleOptional;
 
+// The three ways the design draws the views; a view that differs by style picks its own
+// component by this value (`DesignStyle.Modern`).
+namespace DesignStyle {
+Q_NAMESPACE
+enum Style { Basic, Classic, Modern };
+Q_ENUM_NS(Style)
+} // namespace DesignStyle
+
 // What the design gives one part of a view: the member of each style (basic, classic, modern)
 // that holds its text style and the one that holds its colour. Where a style's member differs
-// between the light and the dark theme, both are named.
+// between the light and the dark theme, both are named. A member that starts with "#" is a
+// colour of its own, the same whatever the design configures.
 class DesignRole
 {
 public:
-    enum class Style { basic, classic, modern };
+    using Style = DesignStyle::Style;
 
     struct Member
     {

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include "app/libs/orvel_core/models/design_config.h"
+#include "app/services/display_scale.h"
 #include "design_role.h"
 #include "design_text_style.h"
 
@@ -40,6 +42,16 @@
 // (`...OnPhoto`). A dish card takes its photo's colour, known only at run time: a card text
 // that would not stand out from it takes `basic1` or `basic3`, the style's lightest and darkest
 // text colours (`dishInk...`), whichever stands out more.
+//
+// The modern style draws its icons, its dividers, its PIN error and the veil over a disabled
+// button in fixed colours of its own, its page counter bold on a single line height and its
+// payment title in the title's family and size at weight 800. The scrim dims what lies under
+// it by 204/255 in the classic style and by 102/255 in the others; only the classic style fills
+// the page dots but the current one, at 102/255. Where the design configuration sets one of its
+// own text colours, it takes over: the button text ("button_primary_text_color"), the earned
+// points on the active bonuses tile ("button_secondary_text_color"), the dish price
+// ("product_list_price_text_color") and the promotion labels ("banner_label_text_color": every
+// classic chip, the modern labels after the first).
 // clang-format off
 #define GS_DESIGN_ROLES(ROLE)                                                                      \
     ROLE(accent, none, color("general", "general", "general"))                                     \
@@ -100,14 +112,18 @@
     ROLE(dialogText, text("small2", "small2", "small2"), color("plain2", "basic1", "basic3"))      \
     ROLE(errorText, text("small2", "small2", "small2"), color("error", "error", "error"))          \
     ROLE(alertBadge, text("small2", "small2", "small2"), color("basic1", "basic3", "basic3"))      \
-    ROLE(pinError, text("small", "small", "small"), color("error", "error", "error"))              \
+    ROLE(pinError, text("small", "small", "small"), color("error", "error", "#FFDC60"))            \
     ROLE(pinDigit, text("basic", "basic", "basic"), color("plain2", "basic1", "basic3"))           \
     ROLE(controlAccent, none, color("general", "general", "secondary"))                            \
     ROLE(buttonLabel, text("medium", "small2", "medium"), color("basic1", "basic3", "basic3"))     \
     ROLE(buttonLabelDisabled, none, color("basic2", "basic3", "basic3"))                           \
     ROLE(buttonDisabled, none, color("basic1", "secondary", "dark1"))                              \
-    ROLE(icon, none, color("plain2", "basic1", "basic3"))                                          \
+    ROLE(buttonDisabledVeil, none, color("#00000000", "#00000000", "#1A000000"))                   \
+    ROLE(icon, none, color("plain2", "basic1", "#202020"))                                         \
+    ROLE(debugIcon, none, color("#000000", "#FFFFFF", "#FFFFFF"))                                  \
     ROLE(divider, none, color("basic2", "basic2", "basic2"))                                       \
+    ROLE(appDivider, none, color("basic2", "basic2", "#D0D0D0"))                                   \
+    ROLE(appDividerAlternative, none, color("basic2", "basic2", "#202020"))                        \
     ROLE(fieldLine, none, color("basic2", "basic2", "basic3"))                                     \
     ROLE(fieldText, text("medium", "medium", "medium"), color("plain2", "basic1", "basic3"))       \
     ROLE(fieldHint, text("medium", "medium", "medium"), color("dark1", "dark1", "basic2"))         \
@@ -147,9 +163,38 @@
          color(themed("secondary", "light"), "secondary", themed("basic2", "basic3")))
 // clang-format on
 
-// The design roles resolved in the active style and colour theme, as QML reads them by name
-// (`ServiceOrvelDesign.roles.orderTitle.font`). Bindings that read them are re-evaluated on
-// every design or scale change.
+// The design configuration's own values the views read, and the few sizes that differ by style,
+// each with its one fallback (see `DesignRoles::Constants`). The two card radii are not the same
+// value: the promotion card scales the design's "rounded_card" (16 when unset) with the fonts
+// and has none in the modern style, while a dish card takes it unscaled (15 when unset).
+// clang-format off
+#define GS_DESIGN_CONSTANTS(CONSTANT)                                                              \
+    CONSTANT(QColor, dialogBarrier)                                                                \
+    CONSTANT(qreal, promoCardRadius)                                                               \
+    CONSTANT(qreal, dishCardRadius)                                                                \
+    CONSTANT(qreal, buttonRadius)                                                                  \
+    CONSTANT(bool, dishOnPhoto)                                                                    \
+    CONSTANT(bool, dishPhotoFitsWidth)                                                             \
+    CONSTANT(QString, promoPlaceholder)                                                            \
+    CONSTANT(QString, dishPlaceholder)                                                             \
+    CONSTANT(QString, preloaderFile)                                                               \
+    CONSTANT(qreal, promoBarInset)                                                                 \
+    CONSTANT(qreal, promoIndicatorBottom)                                                          \
+    CONSTANT(bool, progressDotsRound)                                                              \
+    CONSTANT(bool, dishRowFixedAxes)                                                               \
+    CONSTANT(qreal, orderModifiersLineWidth)                                                       \
+    CONSTANT(qreal, sliderOtherDotSize)                                                            \
+    CONSTANT(qreal, sliderDotsRadius)                                                              \
+    CONSTANT(qreal, sliderDotBorderWidth)                                                          \
+    CONSTANT(QColor, alertBadgeBorder)                                                             \
+    CONSTANT(bool, alertErrorAboveTitle)                                                           \
+    CONSTANT(QColor, debugBadge)
+// clang-format on
+
+// The design roles resolved in the active style and colour theme, and the design constants, as
+// QML reads them by name (`ServiceOrvelDesign.roles.orderTitle.font`,
+// `ServiceOrvelDesign.roles.buttonRadius`). Bindings that read them are re-evaluated on every
+// design or scale change.
 class DesignRoles
 {
     Q_GADGET
@@ -157,14 +202,59 @@ class DesignRoles
     Q_PROPERTY(DesignTextStyle name READ name CONSTANT)
     GS_DESIGN_ROLES(GS_DESIGN_ROLE_PROPERTY)
 #undef GS_DESIGN_ROLE_PROPERTY
+#define GS_DESIGN_CONSTANT_PROPERTY(type, name) Q_PROPERTY(type name READ name CONSTANT)
+    GS_DESIGN_CONSTANTS(GS_DESIGN_CONSTANT_PROPERTY)
+#undef GS_DESIGN_CONSTANT_PROPERTY
 
 public:
+    struct Constants
+    {
+        // The design's "preloader_tone", else the scrim.
+        QColor dialogBarrier;
+        // Scaled with the fonts; none in the modern style.
+        qreal promoCardRadius = 0;
+        // Unscaled.
+        qreal dishCardRadius = 0;
+        // The design's "button_border_radius" unscaled, else 8 scaled with the height.
+        qreal buttonRadius = 0;
+        // The design names a "background_dish".
+        bool dishOnPhoto = false;
+        // A "rectangle" dish photo is as wide as its card.
+        bool dishPhotoFitsWidth = false;
+        // The pictures the design names instead of the packaged ones (empty: none).
+        QString promoPlaceholder;
+        QString dishPlaceholder;
+        QString preloaderFile;
+        // The modern promotion square stands clear of the bar's edges; unscaled.
+        qreal promoBarInset = 0;
+        // The page indicator's distance from the promotion square's bottom, scaled.
+        qreal promoIndicatorBottom = 0;
+        // The progress dots are square in the modern style.
+        bool progressDotsRound = true;
+        // The basic style draws a dish's size and price with the name's variable-font axes.
+        bool dishRowFixedAxes = false;
+        // The line beside a modifiers title; unscaled.
+        qreal orderModifiersLineWidth = 1;
+        // The page dots, unscaled: the size of the dots but the current one (which is 10),
+        // the radius of their background and the ring around the dots but the current one.
+        qreal sliderOtherDotSize = 10;
+        qreal sliderDotsRadius = 0;
+        qreal sliderDotBorderWidth = 0;
+        // The ring around an alert's countdown: its text colour, half or less seen.
+        QColor alertBadgeBorder;
+        // The basic style names an error below the alert's title, the others above it.
+        bool alertErrorAboveTitle = true;
+        // The round badge behind the debug icon: the icon's colour, faint.
+        QColor debugBadge;
+    };
+
     static const std::vector<DesignRole> &definitions();
 
     DesignRoles();
-    // A role the record cannot resolve is logged and left without font and colour.
-    DesignRoles(const DesignStyleOptional &record, DesignRole::Style style, bool dark,
-                double fontScale);
+    // A role the record cannot resolve is logged and left without font and colour. `record` is
+    // the full record of `style` in `config`.
+    DesignRoles(const DesignConfig &config, const DesignStyleOptional &record,
+                DesignRole::Style style, bool dark, const DisplayScale &scale);
 
 #define GS_DESIGN_ROLE_GETTER(name, text, color)                                                   \
     DesignTextStyle name() const                                                                   \
@@ -173,13 +263,32 @@ public:
     }
     GS_DESIGN_ROLES(GS_DESIGN_ROLE_GETTER)
 #undef GS_DESIGN_ROLE_GETTER
+#define GS_DESIGN_CONSTANT_GETTER(type, name)                                                      \
+    type name() const                                                                              \
+    {                                                                                              \
+        return constants().name;                                                                   \
+    }
+    GS_DESIGN_CONSTANTS(GS_DESIGN_CONSTANT_GETTER)
+#undef GS_DESIGN_CONSTANT_GETTER
 
 private:
 #define GS_DESIGN_ROLE_INDEX(name, text, color) name,
     enum class Index { GS_DESIGN_ROLES(GS_DESIGN_ROLE_INDEX) };
 #undef GS_DESIGN_ROLE_INDEX
 
-    DesignTextStyle value(Index index) const;
+    struct Resolved
+    {
+        std::vector<DesignTextStyle> values;
+        Constants constants;
+    };
 
-    std::shared_ptr<const std::vector<DesignTextStyle>> m_values;
+    static void applyExceptions(std::vector<DesignTextStyle> &values, const DesignConfig &config,
+                                DesignRole::Style style);
+    static Constants resolveConstants(const std::vector<DesignTextStyle> &values,
+                                      const DesignConfig &config, DesignRole::Style style,
+                                      const DisplayScale &scale);
+    DesignTextStyle value(Index index) const;
+    const Constants &constants() const;
+
+    std::shared_ptr<const Resolved> m_resolved;
 };

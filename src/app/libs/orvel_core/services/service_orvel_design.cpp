@@ -194,6 +194,13 @@ QString ServiceOrvelDesign::style() const
                         [](const auto &) { return QStringLiteral("modern"); });
 }
 
+DesignStyle::Style ServiceOrvelDesign::designStyle() const
+{
+    return configSwitch([](const auto &) { return DesignStyle::Basic; },
+                        [](const auto &) { return DesignStyle::Classic; },
+                        [](const auto &) { return DesignStyle::Modern; });
+}
+
 ColorTheme ServiceOrvelDesign::getColorTheme() const
 {
     if (m_designConfig.colorTheme)
@@ -209,27 +216,20 @@ double ServiceOrvelDesign::dividerSize() const
                         [](const auto &) { return 2.0; });
 }
 
-DesignTokens ServiceOrvelDesign::tokens() const
-{
-    if (!m_tokensConfig)
-        m_tokensConfig = std::make_shared<const DesignConfig>(m_designConfig);
-    return DesignTokens(m_tokensConfig);
-}
-
 DesignRoles ServiceOrvelDesign::roles() const
 {
     if (!m_roles) {
         const bool dark = isDark();
-        const double fontScale = service<ServiceDisplayScale>().scaleF(1);
+        const DisplayScale scale = service<ServiceDisplayScale>().scale();
         m_roles = configSwitch(
             [&](const DesignConfigBasic &record) {
-                return DesignRoles(record, DesignRole::Style::basic, dark, fontScale);
+                return DesignRoles(m_designConfig, record, DesignStyle::Basic, dark, scale);
             },
             [&](const DesignConfigClassic &record) {
-                return DesignRoles(record, DesignRole::Style::classic, dark, fontScale);
+                return DesignRoles(m_designConfig, record, DesignStyle::Classic, dark, scale);
             },
             [&](const DesignConfigModern &record) {
-                return DesignRoles(record, DesignRole::Style::modern, dark, fontScale);
+                return DesignRoles(m_designConfig, record, DesignStyle::Modern, dark, scale);
             });
     }
     return *m_roles;
@@ -241,7 +241,6 @@ void ServiceOrvelDesign::setDesignConfig(DesignConfig config)
     m_basic = fullRecord<DesignConfigBasic>(m_designConfig.designConfigBasic);
     m_classic = fullRecord<DesignConfigClassic>(m_designConfig.designConfigClassic);
     m_modern = fullRecord<DesignConfigModern>(m_designConfig.designConfigModern);
-    m_tokensConfig.reset();
     m_roles.reset();
 }
 

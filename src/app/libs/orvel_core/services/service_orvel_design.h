@@ -11,7 +11,6 @@
 #include "app/libs/orvel_core/models/design_config_classic.h"
 #include "app/libs/orvel_core/models/design_config_modern.h"
 #include "design_roles.h"
-#include "design_tokens.h"
 #include "support/tools/tools_event_bus.h"
 
 // Holds the effective design: the layers (debug overrides, brand, localization, build
@@ -22,14 +21,11 @@ class ServiceOrvelDesign : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString style READ style NOTIFY designChanged)
-    Q_PROPERTY(bool isBasic READ isBasic NOTIFY designChanged)
-    Q_PROPERTY(bool isClassic READ isClassic NOTIFY designChanged)
-    Q_PROPERTY(bool isModern READ isModern NOTIFY designChanged)
+    Q_PROPERTY(DesignStyle::Style designStyle READ designStyle NOTIFY designChanged)
     Q_PROPERTY(bool isDark READ isDark NOTIFY designChanged)
     Q_PROPERTY(bool isLight READ isLight NOTIFY designChanged)
     Q_PROPERTY(qreal dividerSize READ dividerSize NOTIFY designChanged)
     Q_PROPERTY(bool isDefaultUpperCase READ isDefaultUpperCase NOTIFY designChanged)
-    Q_PROPERTY(DesignTokens tokens READ tokens NOTIFY designChanged)
     Q_PROPERTY(DesignRoles roles READ roles NOTIFY designChanged)
 
 public:
@@ -77,6 +73,7 @@ public:
         return scaledText(configSwitch(basic, classic, modern));
     }
     QString style() const;
+    DesignStyle::Style designStyle() const;
     bool isBasic() const { return m_designConfig.isBasic(); }
     bool isClassic() const { return m_designConfig.isClassic(); }
     bool isModern() const { return m_designConfig.isModern(); }
@@ -90,7 +87,6 @@ public:
     {
         return isDefaultUpperCase() ? text.toUpper() : text;
     }
-    DesignTokens tokens() const;
     // The design roles in the active style and colour theme, text styles scaled.
     DesignRoles roles() const;
 
@@ -112,7 +108,6 @@ private:
     std::optional<QString> m_preset;
     std::optional<QString> m_colorTheme;
     // Made on first demand after each change.
-    mutable std::shared_ptr<const DesignConfig> m_tokensConfig;
     mutable std::optional<DesignRoles> m_roles;
     EventBusSubscription m_designUpdates;
 };
