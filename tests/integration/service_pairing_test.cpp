@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/di.h"
 #include "app/services/service_pairing.h"
 #include "support/run_to_end.h"
 #include "terminal_link_fixture.h"
@@ -16,8 +17,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         registry->registerSingleton<AlertPresenter>(alerts);
-        registry->registerLazySingleton<ServicePairing>(
-            [] { return std::make_shared<ServicePairing>(); });
+        registry->registerLazySingleton<ServicePairing>([] { return makeServicePairing(); });
         service<ServicePayloads>().clear();
     }
 

@@ -25,6 +25,7 @@
 #include "support/fixtures.h"
 #include "support/libs/debug/debug_payload.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/link_services.h"
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_storage.h"
 #include "support/visual_checker.h"
@@ -52,9 +53,9 @@ protected:
         registry->registerLazySingleton<ServiceAppContext>(
             [] { return std::make_shared<ServiceAppContext>(); });
         registry->registerLazySingleton<ServicePayloads>(
-            [] { return std::make_shared<ServicePayloads>(); });
+            [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
         registry->registerLazySingleton<ServiceLogSender>(
-            [] { return std::make_shared<ServiceLogSender>(ServiceLogSender::Settings{}); });
+            [] { return makeServiceLogSender(ServiceLogSender::Settings{}); });
         registry->registerSingleton<ViewAlertPresenter>(std::make_shared<ViewAlertPresenter>());
         copyPackagedIcons();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -264,8 +265,7 @@ TEST_F(DebugScreensTest, IconLongPressOpensTheDebugScreenOnlyBehindThePin)
 {
     App::switchDebugModeOn();
     service<NavigatorKey>().attachRoot();
-    registry->registerLazySingleton<ServiceTerminals>(
-        [] { return std::make_shared<ServiceTerminals>(); });
+    registerTerminalStore(*registry);
     auto *presenter = &service<ViewAlertPresenter>();
     presenter->setHostReady(true);
     QSignalSpy pushes(&service<NavigatorKey>(), &NavigatorKey::pushRequested);
@@ -315,10 +315,8 @@ Item {
     };
     for (const Attempt &attempt : attempts) {
         SCOPED_TRACE(std::string(attempt.fallbackPin) + " / " + attempt.typed);
-        registry->unregister<Config>();
-        registry->registerSingleton<Config>(std::make_shared<ConfigProduct>(
-            DeploymentSettings::fromValues({{QStringLiteral("settings/fallback_pin"),
-                                             QString::fromLatin1(attempt.fallbackPin)}})));
+        replaceConfig(*registry, {{QStringLiteral("settings/fallback_pin"),
+                                   QString::fromLatin1(attempt.fallbackPin)}});
         pushes.clear();
         QString refusal;
         bool closed = false;

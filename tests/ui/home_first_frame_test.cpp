@@ -4,12 +4,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/di.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "support/design_test.h"
 #include "support/tools/navigator_key.h"
+#include "support/tools/tools_storage.h"
 #include "views/home/home_screen_controller.h"
 #include "views/widgets/view_alert_presenter.h"
 
@@ -26,10 +28,10 @@ protected:
         registry->registerLazySingleton<ServiceAppContext>(
             [] { return std::make_shared<ServiceAppContext>(); });
         registry->registerLazySingleton<ServicePayloads>(
-            [] { return std::make_shared<ServicePayloads>(); });
+            [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
         // No log store is named: shipping is off.
         registry->registerLazySingleton<ServiceLogSender>(
-            [] { return std::make_shared<ServiceLogSender>(ServiceLogSender::Settings{}); });
+            [] { return makeServiceLogSender(ServiceLogSender::Settings{}); });
         registry->registerSingleton<ViewAlertPresenter>(presenter);
         service<NavigatorKey>().attachRoot();
         presenter->setHostReady(true);

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QDir>
+#include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -9,6 +10,7 @@
 #include <QSignalSpy>
 
 #include "app/app_assets.h"
+#include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
@@ -27,6 +29,7 @@
 #include "support/screen_review.h"
 #include "support/test_images.h"
 #include "support/tools/navigator_key.h"
+#include "support/tools/tools_storage.h"
 #include "views/widgets/cached_image_provider.h"
 #include "views/widgets/view_alert_presenter.h"
 
@@ -260,10 +263,10 @@ protected:
             [] { return std::make_shared<ServiceAppContext>(); });
         // Unpaired: the screen asks for the connect dialog, which this window does not host.
         registry->registerLazySingleton<ServicePayloads>(
-            [] { return std::make_shared<ServicePayloads>(); });
+            [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
         // No log store is named: shipping is off.
         registry->registerLazySingleton<ServiceLogSender>(
-            [] { return std::make_shared<ServiceLogSender>(ServiceLogSender::Settings{}); });
+            [] { return makeServiceLogSender(ServiceLogSender::Settings{}); });
         registry->registerSingleton<ViewAlertPresenter>(presenter);
         registry->registerLazySingleton<ToolsMapperDecimal>(
             [] { return std::make_shared<ToolsMapperDecimal>(); });
@@ -271,7 +274,7 @@ protected:
             [] { return std::make_shared<ToolsMapper>(); });
         registry->unregister<ImageCacheManager>();
         registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images")] {
-            return std::make_shared<ImageCacheManager>(dir);
+            return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir);
         });
         const QColor tones[] = {QColor(0xd9, 0x6c, 0x2c), QColor(0x2c, 0x7f, 0xd9),
                                 QColor(0x3a, 0xa8, 0x5c)};

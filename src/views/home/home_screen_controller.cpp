@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "app/di.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
 #include "app/view_rules/home_debug_data.h"
@@ -12,9 +13,11 @@
 
 HomeScreenController::HomeScreenController(QObject *parent)
     : QObject(parent)
-    , m_startup([](bool isCancelable) {
-        service<ViewAlertPresenter>().openDialog(QStringLiteral("DialogConnect"), isCancelable);
-    })
+    , m_startup(screenHomeStartupCollaborators(),
+                [](bool isCancelable) {
+                    service<ViewAlertPresenter>().openDialog(QStringLiteral("DialogConnect"),
+                                                             isCancelable);
+                })
     , m_refresh([this] { rebuild(); })
 {
     m_decision = HomeScreenDecision::decide(service<ServiceAppContext>());
