@@ -16,6 +16,7 @@
 #include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
+#include "app/services/alert_presenter.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
@@ -56,7 +57,11 @@ protected:
             [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
         registry->registerLazySingleton<ServiceLogSender>(
             [] { return makeServiceLogSender(ServiceLogSender::Settings{}); });
-        registry->registerSingleton<ViewAlertPresenter>(std::make_shared<ViewAlertPresenter>());
+        auto alerts = std::make_shared<ViewAlertPresenter>();
+        registry->registerSingleton<ViewAlertPresenter>(alerts);
+        registry->registerSingleton<AlertPresenter>(alerts);
+        // What the home screen's start-up is made with.
+        registerTerminalStore(*registry);
         copyPackagedIcons();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.setOutputWarningsToStandardError(false);
@@ -265,7 +270,6 @@ TEST_F(DebugScreensTest, IconLongPressOpensTheDebugScreenOnlyBehindThePin)
 {
     App::switchDebugModeOn();
     service<NavigatorKey>().attachRoot();
-    registerTerminalStore(*registry);
     auto *presenter = &service<ViewAlertPresenter>();
     presenter->setHostReady(true);
     QSignalSpy pushes(&service<NavigatorKey>(), &NavigatorKey::pushRequested);

@@ -5,11 +5,13 @@
 #include <QTest>
 
 #include "app/di.h"
+#include "app/services/alert_presenter.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "support/design_test.h"
+#include "support/link_services.h"
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_storage.h"
 #include "views/home/home_screen_controller.h"
@@ -33,6 +35,9 @@ protected:
         registry->registerLazySingleton<ServiceLogSender>(
             [] { return makeServiceLogSender(ServiceLogSender::Settings{}); });
         registry->registerSingleton<ViewAlertPresenter>(presenter);
+        registry->registerSingleton<AlertPresenter>(presenter);
+        // What the home screen's start-up is made with.
+        registerTerminalStore(*registry);
         service<NavigatorKey>().attachRoot();
         presenter->setHostReady(true);
     }

@@ -14,6 +14,7 @@
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
+#include "app/services/alert_presenter.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_dish_images.h"
@@ -25,6 +26,7 @@
 #include "support/design_test.h"
 #include "support/fixtures.h"
 #include "support/libs/images/image_cache_manager.h"
+#include "support/link_services.h"
 #include "support/loopback_http_server.h"
 #include "support/screen_review.h"
 #include "support/test_images.h"
@@ -268,6 +270,9 @@ protected:
         registry->registerLazySingleton<ServiceLogSender>(
             [] { return makeServiceLogSender(ServiceLogSender::Settings{}); });
         registry->registerSingleton<ViewAlertPresenter>(presenter);
+        registry->registerSingleton<AlertPresenter>(presenter);
+        // What the home screen's start-up is made with.
+        registerTerminalStore(*registry);
         registry->registerLazySingleton<ToolsMapperDecimal>(
             [] { return std::make_shared<ToolsMapperDecimal>(); });
         registry->registerLazySingleton<ToolsMapper>(
