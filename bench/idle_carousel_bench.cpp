@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -59,8 +60,9 @@ TEST_F(IdleCarouselBench, TwoHundredGreetingPicturesTurnThrough)
                           : kPictures;
     registerOrderServices();
     registry->unregister<ImageCacheManager>();
-    registry->registerLazySingleton<ImageCacheManager>(
-        [dir = tempDir.filePath("images")] { return std::make_shared<ImageCacheManager>(dir); });
+    registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images")] {
+        return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir);
+    });
     // Drawn beforehand onto disk, so neither drawing nor holding them counts.
     const QString pictures = tempDir.filePath("pictures");
     QDir().mkpath(pictures);

@@ -9,11 +9,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
 
+#include "app/api/auth_rest_client.h"
 #include "app/api/terminals_rest_client.h"
 #include "app/app_translates.h"
 #include "app/di.h"
@@ -38,6 +40,7 @@
 #include "support/json/json_parser.h"
 #include "support/tools/tools_event_bus.h"
 #include "support/tools/tools_storage.h"
+#include "support/utils/clock.h"
 #include "support/utils/launch.h"
 
 namespace {
@@ -85,24 +88,30 @@ int main(int argc, char **argv)
         [] { return std::make_shared<Translate>("ru", AppTranslates::keyTable()); });
     r.registerLazySingleton<ServiceOrvelBuildConfig>(
         [] { return std::make_shared<ServiceOrvelBuildConfig>(); });
-    r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
+    r.registerLazySingleton<AuthRestClient>([] {
+        return std::make_shared<AuthRestClient>(service<QNetworkAccessManager>(), QString());
+    });
+    r.registerLazySingleton<ServiceAuth>([] { return makeServiceAuth(); });
     r.registerLazySingleton<TokenSource>(
         [] { return Registry::current().getShared<ServiceAuth>(); });
-    r.registerLazySingleton<TerminalsRestClient>(
-        [url = backend.url()] { return std::make_shared<TerminalsRestClient>(url); });
-    r.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
-    r.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
+    r.registerLazySingleton<TerminalsRestClient>([url = backend.url()] {
+        return std::make_shared<TerminalsRestClient>(backendAccess(), url);
+    });
+    r.registerLazySingleton<ServiceDevice>(
+        [] { return std::make_shared<ServiceDevice>(service<ToolsStorage>()); });
+    r.registerLazySingleton<ServicePayloads>(
+        [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
     r.registerLazySingleton<ServiceTerminals>([] {
-        auto terminals = std::make_shared<ServiceTerminals>();
+        auto terminals = makeServiceTerminals();
         superviseTerminals(*terminals);
         return terminals;
     });
     r.registerLazySingleton<ServiceTerminalConnection>(
-        [] { return std::make_shared<ServiceTerminalConnection>(); });
+        [] { return makeServiceTerminalConnection(); });
     r.registerLazySingleton<ServiceAppContext>(
         [] { return std::make_shared<ServiceAppContext>(); });
     r.registerLazySingleton<ServiceConnectionHealth>(
-        [] { return std::make_shared<ServiceConnectionHealth>(); });
+        [] { return std::make_shared<ServiceConnectionHealth>(service<Clock>()); });
     r.registerLazySingleton<ServiceRabbit>([] {
         auto rabbit = makeServiceRabbit();
         superviseListener(*rabbit);

@@ -13,10 +13,9 @@
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
-#include "app/services/service_log_sender.h"
+#include "app/di.h"
 #include "configs/config_product.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/utils/stop_signals.h"
 #include "views/app_window.h"
 #include "views/guest_display_placement.h"
@@ -142,8 +141,6 @@ int main(int argc, char *argv[])
     engine.reset();
     // Between the two, while the services that label the log still stand: what was logged since
     // the last push would die with the process.
-    if (Registry::current().isRegistered<ServiceLogSender>())
-        service<ServiceLogSender>().pushBeforeStop();
-    Registry::current().reset();
+    shutDownServices();
     return code;
 }

@@ -25,12 +25,13 @@
 #include "support/registry/registry.h"
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_device.h"
+#include "support/tools/tools_storage.h"
 
 QCoro::Task<> App::start(std::shared_ptr<Config> config, QStringList args,
                          std::function<void()> instanceApp)
 {
     co_await init(std::move(config));
-    StartPayload::apply(tryParsePayloadData(args));
+    StartPayload::apply(tryParsePayloadData(args), service<ServicePayloads>());
     startErrorReporting();
     instanceApp();
     homeScreenStands();
@@ -46,7 +47,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     ErrorHooks::installMessageHook();
     service<ToolsDevice>().lockScreenLandscape();
     service<ToolsDevice>().setStatusBarDark();
-    AppSupport::init();
+    AppSupport::init(service<ToolsStorage>());
     // Before anything that might fail at start: a crash there counts too.
     service<ServiceCrashLoop>().init();
     co_await service<Translate>().init();

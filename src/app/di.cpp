@@ -1,5 +1,7 @@
 #include "di.h"
 
+#include <QNetworkAccessManager>
+
 #include "app/api/auth_rest_client.h"
 #include "app/api/payloads_rest_client.h"
 #include "app/api/terminals_rest_client.h"
@@ -11,6 +13,7 @@
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
+#include "app/services/alert_presenter.h"
 #include "app/services/log_sender_output.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
@@ -27,16 +30,22 @@
 #include "app/services/service_terminal_connection.h"
 #include "app/services/service_terminals.h"
 #include "app/services/service_watchdog.h"
+#include "app/services/terminals_task_helpers.h"
 #include "app/tools/tools_mapper.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
 #include "support/app/support_di.h"
+#include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/logger/stderr_output.h"
 #include "support/registry/registry.h"
+#include "support/tools/tools_credential_store.h"
+#include "support/tools/tools_flushbar.h"
+#include "support/tools/tools_progress_indicator.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/clock.h"
 #include "support/wrappers/systemd_notifier.h"
+#include "support/wrappers/wrapper_package_info.h"
 
 namespace {
 
@@ -52,14 +61,26 @@ QString baseUrl(const std::optional<QString> &override, DeploymentSettings::Key 
     return value;
 }
 
+// The window's alert presenter, once the window has registered it.
+AlertPresenter *windowAlerts()
+{
+    Registry &registry = Registry::current();
+    return registry.isRegistered<AlertPresenter>() ? &registry.get<AlertPresenter>() : nullptr;
+}
+
+TerminalHealthCheck::Collaborators linkCollaborators()
+{
+    return {service<Config>(), service<ServiceTerminals>(), service<ServiceRabbit>(),
+            service<ServiceConnectionHealth>(), taskBackend()};
+}
+
 } // namespace
 
 void setupDI()
 {
     Registry &r = Registry::current();
     r.registerLazySingleton<ServiceLogSender>([] {
-        return std::make_shared<ServiceLogSender>(
-            ServiceLogSender::settingsFrom(service<Config>().deployment()));
+        return makeServiceLogSender(ServiceLogSender::settingsFrom(service<Config>().deployment()));
     });
     LogOutputs additionalOutputs{std::make_shared<LogSenderOutput>()};
     if (service<Config>().deployment().isOn(DeploymentSettings::logToStderr))
@@ -80,41 +101,46 @@ void setupDI()
         [] { return std::make_shared<ServiceOrvelBaseUrl>(); });
     r.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
     r.registerLazySingleton<ServiceAuth>([] {
-        auto auth = std::make_shared<ServiceAuth>();
+        auto auth = makeServiceAuth();
         superviseAuth(*auth);
         return auth;
     });
     r.registerLazySingleton<TokenSource>(
         [] { return Registry::current().getShared<ServiceAuth>(); });
-    r.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
+    r.registerLazySingleton<ServicePayloads>(
+        [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
     r.registerLazySingleton<ServiceTerminals>([] {
-        auto terminals = std::make_shared<ServiceTerminals>();
+        auto terminals = makeServiceTerminals();
         superviseTerminals(*terminals);
         return terminals;
     });
     r.registerLazySingleton<ServiceTerminalConnection>(
-        [] { return std::make_shared<ServiceTerminalConnection>(); });
+        [] { return makeServiceTerminalConnection(); });
     r.registerLazySingleton<ServiceAppContext>(
         [] { return std::make_shared<ServiceAppContext>(); });
     r.registerLazySingleton<ServiceConnectionHealth>(
-        [] { return std::make_shared<ServiceConnectionHealth>(); });
-    r.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
+        [] { return std::make_shared<ServiceConnectionHealth>(service<Clock>()); });
+    r.registerLazySingleton<ServiceDevice>(
+        [] { return std::make_shared<ServiceDevice>(service<ToolsStorage>()); });
     r.registerLazySingleton<ServiceRabbit>([] {
         auto rabbit = makeServiceRabbit();
         superviseListener(*rabbit);
         return rabbit;
     });
-    r.registerLazySingleton<ServicePairing>([] { return std::make_shared<ServicePairing>(); });
+    r.registerLazySingleton<ServicePairing>([] { return makeServicePairing(); });
     r.registerLazySingleton<AuthRestClient>([] {
         return std::make_shared<AuthRestClient>(
+            service<QNetworkAccessManager>(),
             baseUrl(service<Config>().authBaseUrl(), DeploymentSettings::authBaseUrl));
     });
     r.registerLazySingleton<PayloadsRestClient>([] {
         return std::make_shared<PayloadsRestClient>(
+            backendAccess(),
             baseUrl(service<Config>().payloadsBaseUrl(), DeploymentSettings::payloadsBaseUrl));
     });
     r.registerLazySingleton<TerminalsRestClient>([] {
         return std::make_shared<TerminalsRestClient>(
+            backendAccess(),
             baseUrl(service<Config>().terminalsBaseUrl(), DeploymentSettings::terminalsBaseUrl));
     });
     r.registerLazySingleton<ServiceDishImages>(
@@ -139,10 +165,99 @@ std::shared_ptr<ServiceOrvelBuildConfig> makeServiceOrvelBuildConfig()
     return builds;
 }
 
+RequestContext requestContext()
+{
+    return {{service<ToolsFlushbar>(), service<ToolsProgressIndicator>()},
+            service<ErrorReporter>(),
+            windowAlerts};
+}
+
+BackendAccess backendAccess()
+{
+    return {service<QNetworkAccessManager>(), service<TokenSource>(), service<ErrorReporter>()};
+}
+
+TaskBackend taskBackend()
+{
+    return {service<TerminalsRestClient>(), requestContext()};
+}
+
+std::shared_ptr<ServiceLogSender> makeServiceLogSender(ServiceLogSender::Settings settings)
+{
+    // Read through at each push: the sender is made at the first log line, before the stores.
+    ServiceLogSender::LabelSources labels{[] { return service<ServiceTerminals>().terminalId(); },
+                                          []() -> const std::optional<AppContext> & {
+                                              return service<ServiceAppContext>().payload();
+                                          }};
+    return std::make_shared<ServiceLogSender>(std::move(settings), std::move(labels),
+                                              service<QNetworkAccessManager>(), service<Clock>());
+}
+
+std::shared_ptr<ServiceAuth> makeServiceAuth(std::chrono::milliseconds reloginFirstDelay,
+                                             std::chrono::milliseconds reloginMaxDelay)
+{
+    return std::make_shared<ServiceAuth>(
+        ServiceAuth::Collaborators{service<Config>(), service<AuthRestClient>(),
+                                   service<ToolsCredentialStore>(), service<ToolsStorage>(),
+                                   requestContext()},
+        reloginFirstDelay, reloginMaxDelay);
+}
+
+std::shared_ptr<ServiceTerminals> makeServiceTerminals(std::chrono::milliseconds taskPollInterval,
+                                                       std::chrono::milliseconds taskMaxWait)
+{
+    return std::make_shared<ServiceTerminals>(
+        ServiceTerminals::Collaborators{
+            service<Config>(), service<ToolsStorage>(), service<ToolsCredentialStore>(),
+            service<Clock>(), service<ServiceDevice>(), service<ServicePayloads>(),
+            service<ServiceAppContext>(), service<ServiceRabbit>(),
+            service<ServiceConnectionHealth>(), taskBackend(),
+            Registry::current().create<WrapperPackageInfo>()->version()},
+        taskPollInterval, taskMaxWait);
+}
+
+std::shared_ptr<ServiceTerminalConnection>
+makeServiceTerminalConnection(std::optional<TerminalConnectionTimings> timings)
+{
+    ServiceTerminalConnection::Collaborators collaborators{
+        linkCollaborators(), service<ServicePayloads>(), service<Clock>(), windowAlerts};
+    if (timings)
+        return std::make_shared<ServiceTerminalConnection>(std::move(collaborators), *timings);
+    return std::make_shared<ServiceTerminalConnection>(std::move(collaborators));
+}
+
+std::shared_ptr<ServicePairing> makeServicePairing()
+{
+    return std::make_shared<ServicePairing>(pairingCollaborators());
+}
+
+ServicePairing::Collaborators pairingCollaborators()
+{
+    return {service<TokenSource>(),
+            service<PayloadsRestClient>(),
+            service<ServicePayloads>(),
+            service<ServiceTerminals>(),
+            service<ServiceTerminalConnection>(),
+            service<ServiceAppContext>(),
+            service<ErrorReporter>(),
+            requestContext()};
+}
+
+ScreenHomeStartup::Collaborators screenHomeStartupCollaborators()
+{
+    return {service<ServicePayloads>(),  service<TokenSource>(),
+            service<ServiceTerminals>(), service<ServiceTerminalConnection>(),
+            service<ServiceRabbit>(),    service<ErrorReporter>(),
+            service<AlertPresenter>()};
+}
+
 std::shared_ptr<ServiceRabbit> makeServiceRabbit(ServiceRabbitTimings timings)
 {
     auto rabbit = std::make_shared<ServiceRabbit>(
         [] { return service<ServiceTerminals>().terminalId(); },
+        ServiceRabbit::Collaborators{
+            service<Config>(), service<ServicePayloads>(), service<ServiceAppContext>(),
+            service<ServiceConnectionHealth>(), service<Clock>(), service<ErrorReporter>()},
         BrokerTlsPolicy::fromDeployment(service<Config>().deployment()), timings);
     ServiceRabbit *listener = rabbit.get();
     QObject::connect(
@@ -151,6 +266,14 @@ std::shared_ptr<ServiceRabbit> makeServiceRabbit(ServiceRabbitTimings timings)
     QObject::connect(listener, &ServiceRabbit::contextApplied, listener,
                      [] { service<ServiceTerminals>().updateSubscribedAt(); });
     return rabbit;
+}
+
+void shutDownServices()
+{
+    Registry &registry = Registry::current();
+    if (registry.isRegistered<ServiceLogSender>())
+        registry.get<ServiceLogSender>().pushBeforeStop();
+    registry.reset();
 }
 
 void homeScreenStands()

@@ -1,19 +1,56 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
+#include "app/api/backend_request_config.h"
+#include "app/api/request_context.h"
+#include "app/services/screen_home_startup.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_log_sender.h"
+#include "app/services/service_pairing.h"
 #include "app/services/service_rabbit_timings.h"
+#include "app/services/service_terminals.h"
+#include "app/services/terminal_connection_timings.h"
+#include "app/services/terminals_task_helpers.h"
 
-class ServiceAuth;
 class ServiceOrvelBuildConfig;
 class ServiceRabbit;
-class ServiceTerminals;
+class ServiceTerminalConnection;
 
 // Registers every application service in the current registry, after the support tools.
 void setupDI();
 // The start-up's end, once the window with its home screen is made: the log starts shipping and
 // debug mode goes off, unless the installation keeps the icon for a support session.
 void homeScreenStands();
+// The end of the run, once the views are gone: the last push of the log while the services that
+// label it still stand, then every service, newest first.
+void shutDownServices();
+
+// The services' makers, each with its collaborators from the current registry; tests use them
+// with their own registrations and shortened timings.
+
+// What requests show themselves with and report to.
+RequestContext requestContext();
+// What the payload and terminal backend clients are built with.
+BackendAccess backendAccess();
+// Where the terminal backend's tasks are posted and read.
+TaskBackend taskBackend();
+std::shared_ptr<ServiceLogSender> makeServiceLogSender(ServiceLogSender::Settings settings);
+std::shared_ptr<ServiceAuth>
+makeServiceAuth(std::chrono::milliseconds reloginFirstDelay = ServiceAuth::kReloginFirstDelay,
+                std::chrono::milliseconds reloginMaxDelay = ServiceAuth::kReloginMaxDelay);
+std::shared_ptr<ServiceTerminals> makeServiceTerminals(
+    std::chrono::milliseconds taskPollInterval = TerminalsTaskHelpers::kPollInterval,
+    std::chrono::milliseconds taskMaxWait = TerminalsTaskHelpers::kMaxWait);
+// Without timings the product's, with the configured watch period.
+std::shared_ptr<ServiceTerminalConnection>
+makeServiceTerminalConnection(std::optional<TerminalConnectionTimings> timings = std::nullopt);
+std::shared_ptr<ServicePairing> makeServicePairing();
+ServicePairing::Collaborators pairingCollaborators();
+// The start-up procedure's collaborators; the window's alerts must be registered.
+ScreenHomeStartup::Collaborators screenHomeStartupCollaborators();
 
 // Services depend one way. A lower one tells a higher one what happened through its signals,
 // connected here and nowhere else; the receiver is looked up when a signal arrives, so connecting

@@ -6,7 +6,6 @@
 #include "support/json/json_parser.h"
 #include "support/json/json_read.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 
 namespace {
 // A command-line payload is not a pairing code with a countdown.
@@ -38,11 +37,11 @@ std::optional<PayloadData> StartPayload::tryParse(const QStringList &args,
     }
 }
 
-void StartPayload::apply(std::optional<PayloadData> data)
+void StartPayload::apply(std::optional<PayloadData> data, ServicePayloads &payloads)
 {
     stored() = std::move(data);
     if (stored())
-        service<ServicePayloads>().setData(RootPayload(kCommandLineSecondsLeft, *stored()));
+        payloads.setData(RootPayload(kCommandLineSecondsLeft, *stored()));
 }
 
 const std::optional<PayloadData> &StartPayload::current()

@@ -7,6 +7,8 @@
 
 #include "app/models/payload/payload_data.h"
 
+class ServicePayloads;
+
 // The pairing payload handed to the program on its command line. It lives for the whole
 // process, and a given one replaces any payload stored before, at every start.
 class StartPayload
@@ -19,9 +21,9 @@ public:
     tryParse(const QStringList &args,
              std::source_location caller = std::source_location::current());
 
-    // Keeps `data` as the start payload and, when present, stores it as the pairing payload
-    // with one second of validity left.
-    static void apply(std::optional<PayloadData> data);
+    // Keeps `data` as the start payload and, when present, stores it in `payloads` as the
+    // pairing payload with one second of validity left.
+    static void apply(std::optional<PayloadData> data, ServicePayloads &payloads);
 
     static const std::optional<PayloadData> &current();
 

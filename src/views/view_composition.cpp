@@ -5,6 +5,7 @@
 #include <QQmlApplicationEngine>
 
 #include "app/app_assets.h"
+#include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
@@ -140,7 +141,8 @@ ClientPanelController::ClientPanelController(QObject *parent)
 {}
 
 HomeScreenController::HomeScreenController(QObject *parent)
-    : HomeScreenController(service<ServiceAppContext>(), service<ViewAlertPresenter>(),
+    : HomeScreenController(service<ServiceAppContext>(), screenHomeStartupCollaborators(),
+                           service<ViewAlertPresenter>(),
                            service<ServiceDisplayScale>(), service<ToolsEventBus>(), parent)
 {}
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QNetworkAccessManager>
+
 #include "app/api/auth_rest_client.h"
 #include "app/services/screen_home_startup.h"
 #include "support/backend_fixture.h"
@@ -18,9 +20,6 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         registry->registerSingleton<AlertPresenter>(alerts);
-        registry->registerLazySingleton<AuthRestClient>([url = auth.url(QStringLiteral("/auth"))] {
-            return std::make_shared<AuthRestClient>(url);
-        });
         auth.server().route(
             QStringLiteral("/auth/realms/master/protocol/openid-connect/token"),
             QHttpServerRequest::Method::Post, [this] {
@@ -35,7 +34,16 @@ protected:
         service<ServiceAuth>().setAuthData(AuthData::fromJson(
             nlohmann::ordered_json::parse(BackendTest::tokenAnswer(QStringLiteral("held")))));
         startup = std::make_unique<ScreenHomeStartup>(
+            screenHomeStartupCollaborators(),
             [this](bool isCancelable) { connectDialogs.append(isCancelable); });
+    }
+
+    void registerLogin(Registry &r) override
+    {
+        r.registerLazySingleton<AuthRestClient>([url = auth.url(QStringLiteral("/auth"))] {
+            return std::make_shared<AuthRestClient>(service<QNetworkAccessManager>(), url);
+        });
+        r.registerLazySingleton<ServiceAuth>([] { return makeServiceAuth(); });
     }
 
     void checkConfig() { ASSERT_NO_FATAL_FAILURE(await(startup->checkConfig())); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/api/payloads_rest_client.h"
+#include "app/di.h"
 #include "app/services/service_pairing.h"
 #include "support/run_to_end.h"
 #include "terminal_link_fixture.h"
@@ -16,8 +18,11 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         registry->registerSingleton<AlertPresenter>(alerts);
-        registry->registerLazySingleton<ServicePairing>(
-            [] { return std::make_shared<ServicePairing>(); });
+        // The pairing is made with the payload backend's client, which pairing by payload never
+        // asks.
+        registry->registerLazySingleton<PayloadsRestClient>(
+            [] { return std::make_shared<PayloadsRestClient>(backendAccess(), QString()); });
+        registry->registerLazySingleton<ServicePairing>([] { return makeServicePairing(); });
         service<ServicePayloads>().clear();
     }
 

@@ -214,7 +214,7 @@ TEST_F(ServiceRabbitTest, FloodOfLargeMessagesStaysWithinTheBuffersAndShowsTheNe
     shipping.password = QStringLiteral("loki-pass");
     shipping.pushInterval = std::chrono::hours(1);
     registry->registerLazySingleton<ServiceLogSender>(
-        [shipping] { return std::make_shared<ServiceLogSender>(shipping); });
+        [shipping] { return makeServiceLogSender(shipping); });
     registerLogger(false, {}, {}, {}, {std::make_shared<LogSenderOutput>()});
 
     const QString queue = makeQueue();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/di.h"
 #include "app/services/terminals_task_helpers.h"
 #include "support/run_to_end.h"
 #include "terminal_link_fixture.h"
@@ -87,8 +88,8 @@ TEST_P(SubscribeTaskFailureTest, FailedTaskFailsTheSubscribeWithItsMessage)
     EXPECT_FALSE(service<ServiceAppContext>().payload());
 
     std::optional<TaskResponse> task;
-    ASSERT_NO_THROW(task =
-                        runToEnd(TerminalsTaskHelpers::fetchTask(QStringLiteral("subscribe-1"))));
+    ASSERT_NO_THROW(task = runToEnd(TerminalsTaskHelpers::fetchTask(
+                        taskBackend(), QStringLiteral("subscribe-1"))));
     ASSERT_TRUE(task);
     EXPECT_EQ(TerminalsTaskHelpers::isTerminalOfflineFailure(*task), GetParam().offline);
 }

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <QNetworkAccessManager>
+
+#include "app/api/auth_rest_client.h"
 #include "app/api/terminals_rest_client.h"
 #include "app/app_translates.h"
 #include "app/di.h"
@@ -14,6 +17,7 @@
 #include "support/fake_terminal_backend.h"
 #include "support/manual_clock.h"
 #include "support/recording_alert_presenter.h"
+#include "support/tools/tools_storage.h"
 
 // The supervision's timings shrunk for tests. The watch and its retry are driven by hand.
 inline TerminalConnectionTimings quickConnectionTimings()
@@ -46,29 +50,39 @@ protected:
         clock = &ManualClock::install();
         Registry &r = *registry;
         r.unregister<Config>();
-        r.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
-            {{QStringLiteral("backends/terminals_base_url"), backend->url()}})));
+        QHash<QString, QString> settings = deploymentSettings();
+        settings.insert(QStringLiteral("backends/terminals_base_url"), backend->url());
+        r.registerSingleton<Config>(
+            std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(settings)));
+        // The terminal store's own needs come next, with the backend's address.
+        r.unregister<ServiceDevice>();
+        r.unregister<AuthRestClient>();
+        r.unregister<ServiceAuth>();
+        r.unregister<TokenSource>();
+        r.unregister<TerminalsRestClient>();
         r.registerLazySingleton<Translate>(
             [] { return std::make_shared<Translate>("ru", AppTranslates::keyTable()); });
         r.registerLazySingleton<ServiceOrvelBuildConfig>(
             [] { return std::make_shared<ServiceOrvelBuildConfig>(); });
-        r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
+        registerLogin(r);
         r.registerLazySingleton<TokenSource>(
             [] { return Registry::current().getShared<ServiceAuth>(); });
         r.registerLazySingleton<ServiceDevice>([] {
             return std::make_shared<ServiceDevice>(
+                service<ToolsStorage>(),
                 []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("POS-1"); });
         });
-        r.registerLazySingleton<TerminalsRestClient>(
-            [url = backend->url()] { return std::make_shared<TerminalsRestClient>(url); });
+        r.registerLazySingleton<TerminalsRestClient>([url = backend->url()] {
+            return std::make_shared<TerminalsRestClient>(backendAccess(), url);
+        });
         r.unregister<ServiceTerminals>();
         r.registerLazySingleton<ServiceTerminals>([] {
-            auto terminals = std::make_shared<ServiceTerminals>(20ms, kQuickTaskMaxWait);
+            auto terminals = makeServiceTerminals(20ms, kQuickTaskMaxWait);
             superviseTerminals(*terminals);
             return terminals;
         });
         r.registerLazySingleton<ServiceTerminalConnection>(
-            [] { return std::make_shared<ServiceTerminalConnection>(quickConnectionTimings()); });
+            [] { return makeServiceTerminalConnection(quickConnectionTimings()); });
         r.unregister<ServiceRabbit>();
         r.registerLazySingleton<ServiceRabbit>([] {
             auto rabbit = makeServiceRabbit(quickRabbitTimings());
@@ -77,6 +91,18 @@ protected:
         });
         queue = makeQueue(false);
         screenFor(queue);
+    }
+
+    // The deployment's settings besides the terminal backend's address.
+    virtual QHash<QString, QString> deploymentSettings() const { return {}; }
+    // The login and its auth backend, which the terminal backend's client is made with: a test
+    // that talks to an auth backend replaces them.
+    virtual void registerLogin(Registry &r)
+    {
+        r.registerLazySingleton<AuthRestClient>([] {
+            return std::make_shared<AuthRestClient>(service<QNetworkAccessManager>(), QString());
+        });
+        r.registerLazySingleton<ServiceAuth>([] { return makeServiceAuth(); });
     }
 
     ServiceTerminalConnection &link() { return service<ServiceTerminalConnection>(); }

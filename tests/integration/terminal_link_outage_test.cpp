@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
 
 #include "app/api/auth_rest_client.h"
+#include "app/di.h"
 #include "support/backend_fixture.h"
 #include "support/broker_process.h"
 #include "terminal_link_fixture.h"
@@ -110,17 +112,20 @@ protected:
                                 backend->requiredToken = token;
                                 return jsonResponse(BackendTest::tokenAnswer(token));
                             });
-        Registry &r = *registry;
-        r.unregister<Config>();
-        r.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
-            {{QStringLiteral("auth/password"), QStringLiteral("test-password")},
-             {QStringLiteral("backends/auth_base_url"), auth.url()},
-             {QStringLiteral("backends/terminals_base_url"), backend->url()}})));
-        r.registerLazySingleton<AuthRestClient>(
-            [url = auth.url()] { return std::make_shared<AuthRestClient>(url); });
-        r.unregister<ServiceAuth>();
+    }
+
+    QHash<QString, QString> deploymentSettings() const override
+    {
+        return {{QStringLiteral("auth/password"), QStringLiteral("test-password")}};
+    }
+
+    void registerLogin(Registry &r) override
+    {
+        r.registerLazySingleton<AuthRestClient>([url = auth.url()] {
+            return std::make_shared<AuthRestClient>(service<QNetworkAccessManager>(), url);
+        });
         r.registerLazySingleton<ServiceAuth>([] {
-            auto login = std::make_shared<ServiceAuth>(50ms, 400ms);
+            auto login = makeServiceAuth(50ms, 400ms);
             superviseAuth(*login);
             return login;
         });

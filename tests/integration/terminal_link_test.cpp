@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/di.h"
 #include "terminal_link_fixture.h"
 
 using Reason = TerminalReconnectReason;
@@ -337,7 +338,7 @@ TEST_F(TerminalLinkTest, ResetEndsAPendingEchoWaitAsNotDelivered)
     registry->registerLazySingleton<ServiceTerminalConnection>([] {
         TerminalConnectionTimings timings = quickConnectionTimings();
         timings.pingEchoTimeout = std::chrono::minutes(10);
-        return std::make_shared<ServiceTerminalConnection>(timings);
+        return makeServiceTerminalConnection(timings);
     });
     ASSERT_NO_FATAL_FAILURE(reconnected());
     for (int i = 0; i < 3; ++i)

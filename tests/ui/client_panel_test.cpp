@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QNetworkAccessManager>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -246,8 +247,9 @@ TEST_F(ClientPanelTest, AnonymousPanelWithOnlyQrDataTakesNoSpace)
 TEST_F(ClientPanelTest, PictureThatFailsToLoadLeavesThePlaceholder)
 {
     registry->unregister<ImageCacheManager>();
-    registry->registerLazySingleton<ImageCacheManager>(
-        [dir = tempDir.filePath("images")] { return std::make_shared<ImageCacheManager>(dir); });
+    registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images")] {
+        return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir);
+    });
     LoopbackHttpServer http;
     http.server().route("/client.png", [] {
         return QHttpServerResponse("image/png", TestImages::png(QSize(8, 8), Qt::blue));

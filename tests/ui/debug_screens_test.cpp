@@ -17,6 +17,7 @@
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
+#include "app/services/alert_presenter.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_log_sender.h"
 #include "app/services/service_pairing.h"
@@ -27,6 +28,7 @@
 #include "support/fixtures.h"
 #include "support/libs/debug/debug_payload.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/link_services.h"
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_storage.h"
 #include "support/visual_checker.h"
@@ -54,16 +56,15 @@ protected:
         registry->registerLazySingleton<ServiceAppContext>(
             [] { return std::make_shared<ServiceAppContext>(); });
         registry->registerLazySingleton<ServicePayloads>(
-            [] { return std::make_shared<ServicePayloads>(); });
+            [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
         registry->registerLazySingleton<ServiceLogSender>(
-            [] { return std::make_shared<ServiceLogSender>(ServiceLogSender::Settings{}); });
+            [] { return makeServiceLogSender(ServiceLogSender::Settings{}); });
         auto presenter = std::make_shared<ViewAlertPresenter>(
             service<NavigatorKey>(), service<Translate>(), service<ToolsEventBus>());
         registry->registerSingleton<ViewAlertPresenter>(presenter);
         registry->registerSingleton<AlertPresenter>(presenter);
-        // The debug screen's pairing reset goes through it.
-        registry->registerLazySingleton<ServicePairing>(
-            [] { return std::make_shared<ServicePairing>(); });
+        // What the home screen's start-up and the debug screen's pairing reset are made with.
+        registerTerminalStore(*registry);
         copyPackagedIcons();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.setOutputWarningsToStandardError(false);
@@ -272,8 +273,6 @@ TEST_F(DebugScreensTest, IconLongPressOpensTheDebugScreenOnlyBehindThePin)
 {
     App::switchDebugModeOn();
     service<NavigatorKey>().attachRoot();
-    registry->registerLazySingleton<ServiceTerminals>(
-        [] { return std::make_shared<ServiceTerminals>(); });
     auto *presenter = &service<ViewAlertPresenter>();
     presenter->setHostReady(true);
     QSignalSpy pushes(&service<NavigatorKey>(), &NavigatorKey::pushRequested);
@@ -323,10 +322,8 @@ Item {
     };
     for (const Attempt &attempt : attempts) {
         SCOPED_TRACE(std::string(attempt.fallbackPin) + " / " + attempt.typed);
-        registry->unregister<Config>();
-        registry->registerSingleton<Config>(std::make_shared<ConfigProduct>(
-            DeploymentSettings::fromValues({{QStringLiteral("settings/fallback_pin"),
-                                             QString::fromLatin1(attempt.fallbackPin)}})));
+        replaceConfig(*registry, {{QStringLiteral("settings/fallback_pin"),
+                                   QString::fromLatin1(attempt.fallbackPin)}});
         pushes.clear();
         QString refusal;
         bool closed = false;

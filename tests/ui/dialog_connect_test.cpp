@@ -15,6 +15,7 @@
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
+#include "app/services/service_connection_health.h"
 #include "app/services/service_pairing.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminal_connection.h"
@@ -22,6 +23,7 @@
 #include "configs/config_product.h"
 #include "support/design_test.h"
 #include "support/fixtures.h"
+#include "support/link_services.h"
 #include "support/loopback_http_server.h"
 #include "support/manual_clock.h"
 #include "support/offscreen_displays.h"
@@ -29,6 +31,8 @@
 #include "support/run_to_end.h"
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_navigator.h"
+#include "support/tools/tools_storage.h"
+#include "support/utils/clock.h"
 #include "views/debug/screen_debug_controller.h"
 #include "views/guest_display_placement.h"
 #include "views/service/dialog_connect_controller.h"
@@ -44,6 +48,8 @@ namespace {
 class FakeServicePairing : public ServicePairing
 {
 public:
+    using ServicePairing::ServicePairing;
+
     QCoro::Task<> pair(RootPayload payload, StillWanted) override
     {
         paired << payload.payload().terminalInfo().restaurant().name();
@@ -66,12 +72,12 @@ protected:
         Registry &r = *registry;
         alerts->answer = QStringLiteral("true");
         r.registerSingleton<AlertPresenter>(alerts);
-        r.registerSingleton<ServicePairing>(pairing);
-        r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
-        r.registerLazySingleton<TokenSource>(
-            [] { return Registry::current().getShared<ServiceAuth>(); });
         r.registerLazySingleton<ServicePayloads>(
-            [] { return std::make_shared<ServicePayloads>(); });
+            [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
+        // What the pairing is made with, though the fake never links.
+        registerTerminalStore(r);
+        r.registerLazySingleton<ServiceAppContext>(
+            [] { return std::make_shared<ServiceAppContext>(); });
         service<ServiceAuth>().setAuthData(
             AuthData(QStringLiteral("access"), 300, 1800, QStringLiteral("refresh"),
                      QStringLiteral("Bearer"), 0, QString(), QString()));
@@ -88,11 +94,20 @@ protected:
             service<NavigatorKey>(), service<Translate>(), service<ToolsEventBus>());
         r.registerSingleton<ViewAlertPresenter>(overlay);
     }
+    // The payload backend at `url`, and a pairing that resolves codes there. The pairing is made
+    // when first used, with the configuration of that moment.
     void usePayloadBackend(const QString &url)
     {
+        registry->unregister<ServicePairing>();
         registry->unregister<PayloadsRestClient>();
         registry->registerLazySingleton<PayloadsRestClient>(
-            [url] { return std::make_shared<PayloadsRestClient>(url); });
+            [url] { return std::make_shared<PayloadsRestClient>(backendAccess(), url); });
+        registry->registerLazySingleton<ServicePairing>(
+            [] { return std::make_shared<FakeServicePairing>(pairingCollaborators()); });
+    }
+    static FakeServicePairing &pairing()
+    {
+        return static_cast<FakeServicePairing &>(service<ServicePairing>());
     }
     // Types the code and runs the button's flow to its end.
     static void submit(DialogConnectController &dialog, const QString &code)
@@ -102,7 +117,6 @@ protected:
     }
 
     std::shared_ptr<RecordingAlertPresenter> alerts = std::make_shared<RecordingAlertPresenter>();
-    std::shared_ptr<FakeServicePairing> pairing = std::make_shared<FakeServicePairing>();
     LoopbackHttpServer server;
     QStringList requestedCodes;
     // The root window's placement, not started: the status dialog lists the displays found.
@@ -135,7 +149,7 @@ TEST_F(DialogConnectTest, ConfirmedCodePairsTheScreen)
     EXPECT_EQ(alerts->shown[0].message.value_or(QString()),
               QString::fromUtf8("Вы хотите подключить терминал в\u00A0ресторане Пельменная?"));
     EXPECT_EQ(alerts->shown[0].onButtonTapResult, QStringLiteral("true"));
-    EXPECT_EQ(pairing->paired, QStringList{QStringLiteral("Пельменная")});
+    EXPECT_EQ(pairing().paired, QStringList{QStringLiteral("Пельменная")});
     EXPECT_EQ(closed.count(), 1);
     // The status dialog confirms the pairing.
     EXPECT_EQ(alerts->shown[1].title,
@@ -154,13 +168,13 @@ TEST_F(DialogConnectTest, DeclinedConfirmationStoresNothing)
     ASSERT_NO_THROW(submit(dialog, QStringLiteral("4711")));
     EXPECT_EQ(alerts->shown.size(), 1);
     EXPECT_FALSE(service<ServicePayloads>().rootPayload().has_value());
-    EXPECT_TRUE(pairing->paired.isEmpty());
+    EXPECT_TRUE(pairing().paired.isEmpty());
     EXPECT_FALSE(dialog.isClosed());
 }
 
 TEST_F(DialogConnectTest, FailedConnectKeepsTheDialogOpenForAnotherTry)
 {
-    pairing->connectFailure = QStringLiteral("connect refused");
+    pairing().connectFailure = QStringLiteral("connect refused");
     DialogConnectController dialog;
     // The failure leaves the flow for the launcher to log; nothing closes.
     try {
@@ -169,7 +183,7 @@ TEST_F(DialogConnectTest, FailedConnectKeepsTheDialogOpenForAnotherTry)
     } catch (const std::exception &error) {
         EXPECT_STREQ(error.what(), "connect refused");
     }
-    EXPECT_EQ(pairing->paired.size(), 1);
+    EXPECT_EQ(pairing().paired.size(), 1);
     EXPECT_FALSE(dialog.isClosed());
     EXPECT_EQ(alerts->shown.size(), 1);
 }
@@ -199,7 +213,7 @@ TEST_F(DialogConnectTest, NetworkFailureShowsTheConnectionAlert)
     EXPECT_TRUE(alerts->shown[0].isError);
     EXPECT_EQ(alerts->shown[0].title, QStringLiteral("Не удалось подключиться к интернету"));
     EXPECT_FALSE(dialog.isCodeError());
-    EXPECT_TRUE(pairing->paired.isEmpty());
+    EXPECT_TRUE(pairing().paired.isEmpty());
     EXPECT_FALSE(dialog.isClosed());
 }
 
@@ -249,16 +263,6 @@ protected:
     void SetUp() override
     {
         DialogConnectTest::SetUp();
-        Registry &r = *registry;
-        r.registerLazySingleton<ServiceTerminals>([] {
-            auto terminals = std::make_shared<ServiceTerminals>();
-            superviseTerminals(*terminals);
-            return terminals;
-        });
-        r.registerLazySingleton<ServiceTerminalConnection>(
-            [] { return std::make_shared<ServiceTerminalConnection>(); });
-        r.registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
         service<NavigatorKey>().attachRoot();
         overlay->setHostReady(true);
         service<ServicePayloads>().setData(RootPayload::fromJson(fixtureJson("root_payload.json")));
@@ -353,10 +357,8 @@ protected:
     void SetUp() override
     {
         DialogStatusTest::SetUp();
-        registry->unregister<Config>();
-        registry->registerSingleton<Config>(
-            std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
-                {{QStringLiteral("settings/fallback_pin"), QStringLiteral("4321")}})));
+        replaceConfig(*registry,
+                      {{QStringLiteral("settings/fallback_pin"), QStringLiteral("4321")}});
     }
 
     // Taps the settings icon (or another staff entrance); a PIN dialog that opens is answered
@@ -517,9 +519,7 @@ TEST_F(SettingsEntranceTest, WithoutAPinNothingOpensTheSettings)
         QHash<QString, QString> values;
         if (!fallback.isNull())
             values.insert(QStringLiteral("settings/fallback_pin"), fallback);
-        registry->unregister<Config>();
-        registry->registerSingleton<Config>(
-            std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(values)));
+        replaceConfig(*registry, values);
         QSignalSpy dialogs(overlay.get(), &ViewAlertPresenter::dialogRequested);
         pinDialogs = 0;
         // Every entry a guest might try, the empty one included.

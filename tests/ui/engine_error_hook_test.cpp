@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QHttpServerResponder>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 
 #include "qml_view_test.h"
@@ -32,7 +33,8 @@ protected:
         limits.downloadDeadline = 300ms;
         registry->registerLazySingleton<ImageCacheManager>(
             [dir = tempDir.filePath("images"), limits] {
-                return std::make_shared<ImageCacheManager>(dir, limits);
+                return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir,
+                                                           limits);
             });
         http.server().route("/picture.png", [] {
             return QHttpServerResponse("image/png", TestImages::png(QSize(8, 8), Qt::blue));

@@ -5,12 +5,16 @@
 #include <QTest>
 
 #include "app/libs/orvel_core/translate/translate.h"
+#include "app/di.h"
+#include "app/services/alert_presenter.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "support/design_test.h"
+#include "support/link_services.h"
 #include "support/tools/navigator_key.h"
+#include "support/tools/tools_storage.h"
 #include "views/home/home_screen_controller.h"
 #include "views/widgets/view_alert_presenter.h"
 
@@ -27,13 +31,16 @@ protected:
         registry->registerLazySingleton<ServiceAppContext>(
             [] { return std::make_shared<ServiceAppContext>(); });
         registry->registerLazySingleton<ServicePayloads>(
-            [] { return std::make_shared<ServicePayloads>(); });
+            [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
         // No log store is named: shipping is off.
         registry->registerLazySingleton<ServiceLogSender>(
-            [] { return std::make_shared<ServiceLogSender>(ServiceLogSender::Settings{}); });
+            [] { return makeServiceLogSender(ServiceLogSender::Settings{}); });
         presenter = std::make_shared<ViewAlertPresenter>(
             service<NavigatorKey>(), service<Translate>(), service<ToolsEventBus>());
         registry->registerSingleton<ViewAlertPresenter>(presenter);
+        registry->registerSingleton<AlertPresenter>(presenter);
+        // What the home screen's start-up is made with.
+        registerTerminalStore(*registry);
         service<NavigatorKey>().attachRoot();
         presenter->setHostReady(true);
     }

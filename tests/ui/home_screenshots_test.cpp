@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QDir>
+#include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -9,9 +10,11 @@
 #include <QSignalSpy>
 
 #include "app/app_assets.h"
+#include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
+#include "app/services/alert_presenter.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_dish_images.h"
@@ -23,10 +26,12 @@
 #include "support/design_test.h"
 #include "support/fixtures.h"
 #include "support/libs/images/image_cache_manager.h"
+#include "support/link_services.h"
 #include "support/loopback_http_server.h"
 #include "support/screen_review.h"
 #include "support/test_images.h"
 #include "support/tools/navigator_key.h"
+#include "support/tools/tools_storage.h"
 #include "views/widgets/cached_image_provider.h"
 #include "views/widgets/view_alert_presenter.h"
 
@@ -260,20 +265,23 @@ protected:
             [] { return std::make_shared<ServiceAppContext>(); });
         // Unpaired: the screen asks for the connect dialog, which this window does not host.
         registry->registerLazySingleton<ServicePayloads>(
-            [] { return std::make_shared<ServicePayloads>(); });
+            [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
         // No log store is named: shipping is off.
         registry->registerLazySingleton<ServiceLogSender>(
-            [] { return std::make_shared<ServiceLogSender>(ServiceLogSender::Settings{}); });
+            [] { return makeServiceLogSender(ServiceLogSender::Settings{}); });
         presenter = std::make_shared<ViewAlertPresenter>(
             service<NavigatorKey>(), service<Translate>(), service<ToolsEventBus>());
         registry->registerSingleton<ViewAlertPresenter>(presenter);
+        registry->registerSingleton<AlertPresenter>(presenter);
+        // What the home screen's start-up is made with.
+        registerTerminalStore(*registry);
         registry->registerLazySingleton<ToolsMapperDecimal>(
             [] { return std::make_shared<ToolsMapperDecimal>(); });
         registry->registerLazySingleton<ToolsMapper>(
             [] { return std::make_shared<ToolsMapper>(); });
         registry->unregister<ImageCacheManager>();
         registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images")] {
-            return std::make_shared<ImageCacheManager>(dir);
+            return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir);
         });
         const QColor tones[] = {QColor(0xd9, 0x6c, 0x2c), QColor(0x2c, 0x7f, 0xd9),
                                 QColor(0x3a, 0xa8, 0x5c)};

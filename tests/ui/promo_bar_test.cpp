@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QNetworkAccessManager>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -38,7 +39,7 @@ protected:
         registerOrderServices();
         registry->unregister<ImageCacheManager>();
         registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images")] {
-            return std::make_shared<ImageCacheManager>(dir);
+            return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir);
         });
         registry->registerLazySingleton<ServiceDishImages>(
             [] { return std::make_shared<ServiceDishImages>(); });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QNetworkAccessManager>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -27,7 +28,7 @@ protected:
         registerOrderServices();
         registry->unregister<ImageCacheManager>();
         registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images")] {
-            return std::make_shared<ImageCacheManager>(dir);
+            return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir);
         });
         for (const char *path : {"/one.png", "/two.png", "/three.png"}) {
             http.server().route(QString::fromLatin1(path), [] {
@@ -184,7 +185,8 @@ TEST_F(WidgetIdleTest, ShownPicturesAreDecodedOffTheUiThread)
     auto decoder = std::make_shared<RecordingDecoder>();
     registry->unregister<ImageCacheManager>();
     registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images"), decoder] {
-        return std::make_shared<ImageCacheManager>(dir, ImageCacheManager::Limits(), decoder);
+        return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir,
+                                                   ImageCacheManager::Limits(), decoder);
     });
     setGreetings({"/one.png"});
     QQuickItem *root = showView(R"(

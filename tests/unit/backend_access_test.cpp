@@ -7,6 +7,7 @@
 #include "app/api/payloads_rest_client.h"
 #include "app/api/request.h"
 #include "app/api/terminals_rest_client.h"
+#include "app/di.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_payloads.h"
 #include "support/backend_fixture.h"
@@ -40,7 +41,7 @@ protected:
     // The auth service under test, pausing `first` after a refusal, doubling up to `ceiling`.
     ServiceAuth &loginWithPauses(std::chrono::milliseconds first, std::chrono::milliseconds ceiling)
     {
-        auto login = std::make_shared<ServiceAuth>(first, ceiling);
+        auto login = makeServiceAuth(first, ceiling);
         registry->unregister<ServiceAuth>();
         registry->registerSingleton<ServiceAuth>(login);
         registry->unregister<TokenSource>();
@@ -165,7 +166,8 @@ TEST_F(BackendAccessTest, EmptyAnswerIsANetworkErrorAndTheAlertSaysConnectionFai
 {
     backend.server().route("/payloads/api/v1/payload/<arg>",
                            [](const QString &) { return QHttpServerResponse(QByteArray()); });
-    Request<RootPayload> request([] { return service<PayloadsRestClient>().getPayload("1"); });
+    Request<RootPayload> request(requestContext(),
+                                 [] { return service<PayloadsRestClient>().getPayload("1"); });
     const ResponseDetails<RootPayload> details = runToEnd(request.send());
     ASSERT_TRUE(details.networkError.has_value());
     ASSERT_TRUE(waitFor([&] { return alerts->shown.size() == 1; }));
@@ -182,7 +184,8 @@ TEST_F(BackendAccessTest, TimeoutIsANetworkErrorCarryingTheClientsText)
         [&](const QString &, const QHttpServerRequest &, QHttpServerResponder &&r) {
             hanging.push_back(std::make_shared<QHttpServerResponder>(std::move(r)));
         });
-    Request<RootPayload> request([] { return service<PayloadsRestClient>().getPayload("1"); });
+    Request<RootPayload> request(requestContext(),
+                                 [] { return service<PayloadsRestClient>().getPayload("1"); });
     const ResponseDetails<RootPayload> details = runToEnd(request.send());
     ASSERT_TRUE(details.networkError.has_value());
     EXPECT_TRUE(request.debugMessage().contains("timeout")) << qPrintable(request.debugMessage());
@@ -199,7 +202,7 @@ TEST_F(BackendAccessTest, NotFoundReachesTheSpecificExecutorAndServerErrorTheDef
     });
     for (const QString code : {"404", "500"}) {
         Request<RootPayload> request(
-            [code] { return service<PayloadsRestClient>().getPayload(code); });
+            requestContext(), [code] { return service<PayloadsRestClient>().getPayload(code); });
         QString specific;
         request.onErrorApi([&](const RequestException &) { specific = "404 executor"; }, 404);
         runToEnd(request.send());
@@ -255,7 +258,8 @@ TEST_F(BackendAccessTest, RefusedLoginForgetsOnlyTheTokenAndTellsStaff)
                                    return QHttpServerResponse(kPayload);
                                });
 
-        Request<RootPayload> request([] { return service<PayloadsRestClient>().getPayload("1"); });
+        Request<RootPayload> request(requestContext(),
+                                     [] { return service<PayloadsRestClient>().getPayload("1"); });
         const ResponseDetails<RootPayload> details = runToEnd(request.send());
         ASSERT_TRUE(details.apiError.has_value());
         EXPECT_EQ(details.apiError->response().statusCode, 401);
@@ -271,7 +275,8 @@ TEST_F(BackendAccessTest, RefusedLoginForgetsOnlyTheTokenAndTellsStaff)
         for (const auto &alert : std::as_const(alerts->shown))
             EXPECT_NE(alert.title, "Не удалось войти в аккаунт");
         authBackendBack = true;
-        Request<RootPayload> next([] { return service<PayloadsRestClient>().getPayload("1"); });
+        Request<RootPayload> next(requestContext(),
+                                  [] { return service<PayloadsRestClient>().getPayload("1"); });
         EXPECT_TRUE(runToEnd(next.send()).response.has_value());
     }
 }
@@ -336,8 +341,9 @@ protected:
 
     ResponseDetails<RootPayload> fetchPayload()
     {
-        Request<RootPayload> request([] { return service<PayloadsRestClient>().getPayload("1"); },
-                                     true, false);
+        Request<RootPayload> request(
+            requestContext(), [] { return service<PayloadsRestClient>().getPayload("1"); }, true,
+            false);
         return runToEnd(request.send());
     }
 };

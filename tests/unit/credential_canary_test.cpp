@@ -6,6 +6,7 @@
 #include "app/api/payloads_rest_client.h"
 #include "app/api/request.h"
 #include "app/api/terminals_rest_client.h"
+#include "app/di.h"
 #include "app/services/log_sender_output.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
@@ -64,7 +65,7 @@ protected:
         });
         registry->unregister<ServiceLogSender>();
         registry->registerLazySingleton<ServiceLogSender>([url = loki.url()] {
-            return std::make_shared<ServiceLogSender>(ServiceLogSender::Settings{
+            return makeServiceLogSender(ServiceLogSender::Settings{
                 .url = url, .user = QStringLiteral("loki-user"), .password = secret("loki")});
         });
         registerLogger(true, {}, {}, {}, {std::make_shared<LogSenderOutput>()});
@@ -127,7 +128,8 @@ TEST_F(CredentialCanaryTest, NoSecretOrGuestDataReachesTheLogTheSettingsTheTrack
         QStringLiteral("guest-screen-app"), ConnectData({}), QStringLiteral("t-1")));
     ASSERT_EQ(answer.rabbitMqConfig().password(), secret("broker"));
     service<ServiceTerminals>().setData(answer);
-    Request<RootPayload> request([] { return service<PayloadsRestClient>().getPayload("1"); });
+    Request<RootPayload> request(requestContext(),
+                                 [] { return service<PayloadsRestClient>().getPayload("1"); });
     ASSERT_TRUE(runToEnd(request.send()).apiError.has_value());
     ASSERT_TRUE(waitFor([&] { return !envelopes.isEmpty(); }));
     // A guest's order reaches the screen and is kept for safe mode.

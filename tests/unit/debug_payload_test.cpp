@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/di.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
@@ -8,8 +9,10 @@
 #include "app/view_rules/home_debug_data.h"
 #include "support/fixtures.h"
 #include "support/libs/debug/debug_payload.h"
+#include "support/link_services.h"
 #include "support/run_to_end.h"
 #include "support/test_registry.h"
+#include "support/tools/tools_storage.h"
 
 namespace {
 
@@ -82,15 +85,10 @@ protected:
     void SetUp() override
     {
         RegistryTest::SetUp();
-        registry->registerLazySingleton<ServicePayloads>(
-            [] { return std::make_shared<ServicePayloads>(); });
-        registry->registerLazySingleton<ServiceTerminals>(
-            [] { return std::make_shared<ServiceTerminals>(); });
-        registry->registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
+        registerLinkServices(*registry);
         runToEnd(service<ServiceTerminals>().init());
     }
-    void TearDown() override { StartPayload::apply(std::nullopt); }
+    void TearDown() override { StartPayload::apply(std::nullopt, service<ServicePayloads>()); }
 };
 
 } // namespace
@@ -115,7 +113,8 @@ TEST_F(HomeDebugDataTest, ConnectedScreenShowsConfigWithoutTheSettingsPin)
     connect["config"] = {{"data", {{"session_timeout_minutes", 30}, {"settings_pin", "7391"}}}};
     service<ServiceTerminals>().setData(ConnectResponse::fromJson(connect));
     service<ServiceAppContext>().setContext(AppContext::fromJson(fixtureJson("app_context.json")));
-    StartPayload::apply(PayloadData::fromJson(fixtureJson("root_payload.json")["payload"]));
+    StartPayload::apply(PayloadData::fromJson(fixtureJson("root_payload.json")["payload"]),
+                        service<ServicePayloads>());
 
     const QString text = homeDebugData().toFilteredText({});
     EXPECT_FALSE(text.contains(QStringLiteral("7391"))) << text.toStdString();

@@ -1,5 +1,6 @@
 #include <QElapsedTimer>
 #include <QHttpServerResponder>
+#include <QNetworkAccessManager>
 #include <QRegularExpression>
 
 #include "support/libs/rest/compact_log_interceptor.h"
@@ -69,7 +70,8 @@ protected:
 TEST_F(HttpClientTest, AnswerPassesTheChainAndIsLoggedCompactlyWithSecretsMasked)
 {
     auto client = HttpClientBuilder::instanceHttpClient(
-        {}, [](HttpRequestOptions &r) { r.setHeader("Authorization", "Bearer secret-token"); });
+        service<QNetworkAccessManager>(), {},
+        [](HttpRequestOptions &r) { r.setHeader("Authorization", "Bearer secret-token"); });
     HttpRequestOptions options = request("POST", "/ok");
     options.body = FormBody{{"grant_type", "password"}, {"password", "hunter2"}};
     auto outcome = run(*client, options);
@@ -90,7 +92,7 @@ TEST_F(HttpClientTest, AnswerPassesTheChainAndIsLoggedCompactlyWithSecretsMasked
 
 TEST_F(HttpClientTest, ErrorStatusIsABadResponseFailureLoggedWithItsBody)
 {
-    auto client = HttpClientBuilder::instanceHttpClient({}, {});
+    auto client = HttpClientBuilder::instanceHttpClient(service<QNetworkAccessManager>(), {}, {});
     auto outcome = run(*client, request("GET", "/fail"));
     ASSERT_TRUE(outcome.failure.has_value());
     EXPECT_EQ(outcome.failure->type(), HttpFailure::Type::BadResponse);
@@ -105,7 +107,7 @@ TEST_F(HttpClientTest, ErrorStatusIsABadResponseFailureLoggedWithItsBody)
 TEST_F(HttpClientTest, SilentServerBecomesATimeoutWithoutResponse)
 {
     HttpClientBuilder::setTimeout(std::chrono::milliseconds(200));
-    auto client = HttpClientBuilder::instanceHttpClient({}, {});
+    auto client = HttpClientBuilder::instanceHttpClient(service<QNetworkAccessManager>(), {}, {});
     HttpClientBuilder::setTimeout(HttpClient::kDefaultTimeout);
     auto outcome = run(*client, request("GET", "/hang"));
     ASSERT_TRUE(outcome.failure.has_value());
@@ -123,7 +125,7 @@ TEST_F(HttpClientTest, TricklingAnswerFailsAtTheDeadlineAsATimeout)
     TricklingHttpServer trickling(std::chrono::milliseconds(50), 1200);
     HttpClientBuilder::setTimeout(std::chrono::milliseconds(200));
     HttpClientBuilder::setDeadline(std::chrono::milliseconds(600));
-    auto client = HttpClientBuilder::instanceHttpClient({}, {});
+    auto client = HttpClientBuilder::instanceHttpClient(service<QNetworkAccessManager>(), {}, {});
     HttpClientBuilder::setTimeout(HttpClient::kDefaultTimeout);
     HttpClientBuilder::setDeadline(HttpClient::kDefaultDeadline);
     HttpRequestOptions options;
@@ -140,7 +142,7 @@ TEST_F(HttpClientTest, TricklingAnswerFailsAtTheDeadlineAsATimeout)
 TEST_F(HttpClientTest, SlowRequestSettingDelaysMatchingAnswersOnly)
 {
     CompactLogInterceptor::setSlowRequests("OK", std::chrono::milliseconds(150));
-    auto client = HttpClientBuilder::instanceHttpClient({}, {});
+    auto client = HttpClientBuilder::instanceHttpClient(service<QNetworkAccessManager>(), {}, {});
     QElapsedTimer timer;
     timer.start();
     ASSERT_TRUE(run(*client, request("GET", "/ok")).value.has_value());
@@ -169,6 +171,7 @@ TEST_F(HttpClientTest, ErrorStepMayAnswerInsteadOfFailing)
         }
     };
     auto client = HttpClientBuilder::instanceHttpClient(
+        service<QNetworkAccessManager>(),
         [](HttpClient &c) { c.addInterceptor(std::make_shared<Rescue>()); }, {});
     auto outcome = run(*client, request("GET", "/fail"));
     ASSERT_TRUE(outcome.value.has_value());

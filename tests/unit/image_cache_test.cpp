@@ -6,6 +6,7 @@
 #include <QHttpServerResponder>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QNetworkAccessManager>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -102,7 +103,8 @@ protected:
     std::unique_ptr<ImageCacheManager>
     makeManager(ImageCacheManager::Limits limits = ImageCacheManager::Limits())
     {
-        return std::make_unique<ImageCacheManager>(cacheDir, limits);
+        return std::make_unique<ImageCacheManager>(service<QNetworkAccessManager>(), cacheDir,
+                                                   limits);
     }
 
     QStringList cachedFiles() const { return QDir(cacheDir).entryList(QDir::Files); }
@@ -408,7 +410,8 @@ TEST_F(ImageCacheTest, DecoderReadsOnlyTheFormatsThePictureRequestAsksFor)
 TEST_F(ImageCacheTest, PicturesAreDecodedOnThePoolNotOnTheUiThread)
 {
     auto decoder = std::make_shared<RecordingDecoder>();
-    ImageCacheManager manager(cacheDir, ImageCacheManager::Limits(), decoder);
+    ImageCacheManager manager(service<QNetworkAccessManager>(), cacheDir,
+                              ImageCacheManager::Limits(), decoder);
     // The check before the picture enters the cache, then the decoding for a view.
     const QImage image = runToEnd(manager.loadImage(http.url("/photo.png")));
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));

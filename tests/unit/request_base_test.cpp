@@ -4,6 +4,8 @@
 #include "support/libs/rest/request_base.h"
 #include "support/run_to_end.h"
 #include "support/test_registry.h"
+#include "support/tools/tools_flushbar.h"
+#include "support/tools/tools_progress_indicator.h"
 
 namespace {
 
@@ -25,6 +27,11 @@ RequestExceptionMapper mapper()
     return RequestExceptionMapper([] { return QStringLiteral("Что-то пошло не так"); });
 }
 
+RequestTools tools()
+{
+    return {service<ToolsFlushbar>(), service<ToolsProgressIndicator>()};
+}
+
 QCoro::Task<int> answerNow(int value)
 {
     co_return value;
@@ -36,7 +43,7 @@ protected:
     // A request whose callbacks write what they see, in order, into `calls`.
     std::unique_ptr<RequestBase<int>> recorded(RequestBase<int>::Call call)
     {
-        auto request = std::make_unique<RequestBase<int>>(std::move(call), mapper());
+        auto request = std::make_unique<RequestBase<int>>(tools(), std::move(call), mapper());
         request->onResponse([this](int v) { calls << QString("response %1").arg(v); });
         request->onErrorApi(
             [this](const RequestException &e) { calls << "404 " + e.displayText(); }, 404);
@@ -111,6 +118,7 @@ TEST_F(RequestBaseTest, DecodingFailureIsANetworkErrorToo)
 TEST_F(RequestBaseTest, ApiErrorNobodyAcceptsFallsToTheUnhandledExecutors)
 {
     RequestBase<int> request(
+        tools(),
         []() -> QCoro::Task<int> {
             throw badResponse(500, "plain text");
             co_return 0;
@@ -147,6 +155,7 @@ TEST_F(RequestBaseTest, ProgressShowsWhileTheCallRunsAndHidesAfter)
     service<ToolsProgressIndicator>().setHostReady(true);
     bool shownDuringCall = false;
     RequestBase<int> request(
+        tools(),
         [&shownDuringCall] {
             shownDuringCall = service<ToolsProgressIndicator>().isShown();
             return answerNow(1);

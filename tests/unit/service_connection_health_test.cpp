@@ -1,6 +1,7 @@
 #include "app/services/service_connection_health.h"
 #include "support/manual_clock.h"
 #include "support/test_registry.h"
+#include "support/utils/clock.h"
 
 namespace {
 
@@ -11,7 +12,8 @@ protected:
     {
         RegistryTest::SetUp();
         clock = &ManualClock::install();
-        health = std::make_unique<ServiceConnectionHealth>(std::chrono::milliseconds(20));
+        health = std::make_unique<ServiceConnectionHealth>(service<Clock>(),
+                                                           std::chrono::milliseconds(20));
     }
 
     QString lastSummary() const

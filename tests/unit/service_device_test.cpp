@@ -24,7 +24,7 @@ protected:
     void useLookup(ServiceDevice::Lookup lookup)
     {
         registry->registerLazySingleton<ServiceDevice>(
-            [lookup] { return std::make_shared<ServiceDevice>(lookup); });
+            [lookup] { return std::make_shared<ServiceDevice>(service<ToolsStorage>(), lookup); });
     }
 
     // Runs getDeviceName without waiting; the answer lands in `into`.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QNetworkAccessManager>
 #include <QRegularExpression>
 
 #include "app/models/events/event_dish_image_loaded.h"
@@ -24,7 +25,7 @@ protected:
         DesignTest::SetUp();
         registry->unregister<ImageCacheManager>();
         registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images")] {
-            return std::make_shared<ImageCacheManager>(dir);
+            return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir);
         });
         registry->registerLazySingleton<ServiceDishImages>(
             [] { return std::make_shared<ServiceDishImages>(); });
@@ -141,7 +142,8 @@ TEST_F(ServiceDishImagesTest, ColourIsTakenOnThePoolNotOnTheUiThread)
     auto decoder = std::make_shared<RecordingDecoder>();
     registry->unregister<ImageCacheManager>();
     registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images"), decoder] {
-        return std::make_shared<ImageCacheManager>(dir, ImageCacheManager::Limits(), decoder);
+        return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir,
+                                                   ImageCacheManager::Limits(), decoder);
     });
     const QString url = http.url("/dish.png");
     setMode("color_right");

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "app/di.h"
 #include "app/services/log_sender_output.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_log_sender.h"
@@ -11,6 +12,7 @@
 #include "configs/deployment_settings.h"
 #include "support/app/support_di.h"
 #include "support/libs/logger/logger_extension.h"
+#include "support/link_services.h"
 #include "support/loki_receiver.h"
 #include "support/manual_clock.h"
 #include "support/run_to_end.h"
@@ -40,11 +42,8 @@ protected:
         clock = &ManualClock::install();
         clock->set(QDateTime::currentDateTime());
         service<ToolsStorage>().putString(ServiceTerminals::keyTerminalId, "screen-7");
-        registry->registerLazySingleton<ServiceTerminals>(
-            [] { return std::make_shared<ServiceTerminals>(); });
+        registerLinkServices(*registry);
         runToEnd(service<ServiceTerminals>().init());
-        registry->registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
         useSender(settings());
     }
 
@@ -64,8 +63,7 @@ protected:
     void useSender(ServiceLogSender::Settings s)
     {
         registry->unregister<ServiceLogSender>();
-        registry->registerLazySingleton<ServiceLogSender>(
-            [s] { return std::make_shared<ServiceLogSender>(s); });
+        registry->registerLazySingleton<ServiceLogSender>([s] { return makeServiceLogSender(s); });
         registerLogger(false, {}, {}, {}, {std::make_shared<LogSenderOutput>()});
     }
 

@@ -32,7 +32,7 @@ protected:
     void registerPayloads()
     {
         registry->registerLazySingleton<ServicePayloads>(
-            [] { return std::make_shared<ServicePayloads>(); });
+            [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
     }
 
     static RootPayload payload(const char *terminalId)

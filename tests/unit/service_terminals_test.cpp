@@ -11,10 +11,12 @@
 #include "configs/config_product.h"
 #include "support/design_test.h"
 #include "support/fixtures.h"
+#include "support/link_services.h"
 #include "support/manual_clock.h"
 #include "support/run_to_end.h"
 #include "support/test_registry.h"
 #include "support/tools/tools_storage.h"
+#include "support/utils/clock.h"
 
 class ServiceTerminalsTest : public RegistryTest
 {
@@ -22,14 +24,19 @@ protected:
     void SetUp() override
     {
         RegistryTest::SetUp();
+        // Before the services that keep the clock are made.
+        clock = &ManualClock::install();
         Registry &r = *registry;
         r.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
             {{QStringLiteral("settings/fallback_pin"), QStringLiteral("2468")}})));
         r.registerLazySingleton<ServiceAppContext>(
             [] { return std::make_shared<ServiceAppContext>(); });
         r.registerLazySingleton<ServiceConnectionHealth>(
-            [] { return std::make_shared<ServiceConnectionHealth>(); });
+            [] { return std::make_shared<ServiceConnectionHealth>(service<Clock>()); });
         r.registerLazySingleton<ServiceRabbit>([] { return makeServiceRabbit(); });
+        r.registerLazySingleton<ServicePayloads>(
+            [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
+        registerTerminalStoreNeeds(r);
         r.unregister<ToolsCredentialStore>();
         r.registerSingleton<ToolsCredentialStore>(credentials);
         restart();
@@ -39,8 +46,7 @@ protected:
     ServiceTerminals &restart()
     {
         registry->unregister<ServiceTerminals>();
-        registry->registerLazySingleton<ServiceTerminals>(
-            [] { return std::make_shared<ServiceTerminals>(); });
+        registry->registerLazySingleton<ServiceTerminals>([] { return makeServiceTerminals(); });
         runToEnd(service<ServiceTerminals>().init());
         return service<ServiceTerminals>();
     }
@@ -51,6 +57,7 @@ protected:
     }
 
     std::shared_ptr<FakeCredentialStore> credentials = std::make_shared<FakeCredentialStore>();
+    ManualClock *clock = nullptr;
 };
 
 TEST_F(ServiceTerminalsTest, TerminalIdIsAUuidV4CreatedOnceAndKeptAcrossRestartsAndClear)
@@ -151,12 +158,11 @@ TEST_F(ServiceTerminalsTest, NotOperationalWithoutAnActiveConsumerEvenWithAConte
 
 TEST_F(ServiceTerminalsTest, SubscribedAtFollowsTheClockAndClearForgetsItAndTellsTheSupervision)
 {
-    ManualClock &clock = ManualClock::install();
     ServiceTerminals &terminals = service<ServiceTerminals>();
     QSignalSpy cleared(&terminals, &ServiceTerminals::cleared);
     EXPECT_FALSE(terminals.subscribedAt());
     terminals.updateSubscribedAt();
-    EXPECT_EQ(terminals.subscribedAt(), clock.now());
+    EXPECT_EQ(terminals.subscribedAt(), clock->now());
     terminals.clear();
     EXPECT_FALSE(terminals.subscribedAt());
     EXPECT_EQ(cleared.size(), 1);

@@ -5,6 +5,7 @@
 #include "app/start_payload.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/tools/tools_storage.h"
 
 namespace {
 
@@ -15,9 +16,9 @@ protected:
     {
         RegistryTest::SetUp();
         registry->registerLazySingleton<ServicePayloads>(
-            [] { return std::make_shared<ServicePayloads>(); });
+            [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
     }
-    void TearDown() override { StartPayload::apply(std::nullopt); }
+    void TearDown() override { StartPayload::apply(std::nullopt, service<ServicePayloads>()); }
 
     // The fixture's PayloadData as the shell hands it over: split at every blank.
     static QStringList splitWords(const nlohmann::ordered_json &json)
@@ -72,7 +73,8 @@ TEST_F(StartPayloadTest, AppliedPayloadReplacesTheStoredOneWithOneSecondLeft)
     service<ServicePayloads>().setData(RootPayload::fromJson(
         patched(fixtureJson("root_payload.json"), "/payload/connection/terminal_id",
                 nlohmann::ordered_json("plugin-old"))));
-    StartPayload::apply(StartPayload::tryParse(splitWords(payloadData())));
+    StartPayload::apply(StartPayload::tryParse(splitWords(payloadData())),
+                        service<ServicePayloads>());
     ASSERT_TRUE(StartPayload::current());
     const auto &stored = service<ServicePayloads>().rootPayload();
     ASSERT_TRUE(stored);
@@ -85,7 +87,8 @@ TEST_F(StartPayloadTest, NoPayloadLeavesTheStoredOneAlone)
 {
     const RootPayload before = RootPayload::fromJson(fixtureJson("root_payload.json"));
     service<ServicePayloads>().setData(before);
-    StartPayload::apply(StartPayload::tryParse({QStringLiteral("not json")}));
+    StartPayload::apply(StartPayload::tryParse({QStringLiteral("not json")}),
+                        service<ServicePayloads>());
     EXPECT_FALSE(StartPayload::current());
     EXPECT_EQ(service<ServicePayloads>().rootPayload(), before);
 }

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QHttpServerResponder>
+#include <QNetworkAccessManager>
 
 #include "app/app.h"
 #include "configs/config_product.h"
@@ -32,7 +33,9 @@ protected:
         RegistryTest::SetUp();
         updates = EventBusSubscription(service<ToolsEventBus>().subscribe<EventFigmaUpdate>(
             [this](const EventFigmaUpdate &) { ++updateCount; }));
-        figma = std::make_unique<ToolsFigma>(ToolsFigma::Limits{.deadline = 300ms});
+        figma = std::make_unique<ToolsFigma>(service<ToolsStorage>(), service<ToolsEventBus>(),
+                                             service<QNetworkAccessManager>(),
+                                             ToolsFigma::Limits{.deadline = 300ms});
         figma->init(FakeFigmaApi::kToken, QUrl(api.url()));
     }
 
@@ -214,7 +217,8 @@ TEST_F(ToolsFigmaTest, SwitchAndLinkOutliveTheToolButThePictureDoesNot)
     figma->setFigmaEnabled(true);
     runToEnd(figma->setFigmaUrl(link(QStringLiteral("FILE"))));
 
-    ToolsFigma restarted;
+    ToolsFigma restarted(service<ToolsStorage>(), service<ToolsEventBus>(),
+                         service<QNetworkAccessManager>());
     restarted.init(FakeFigmaApi::kToken, QUrl(api.url()));
     EXPECT_TRUE(restarted.isFigmaEnabled());
     EXPECT_EQ(restarted.getFigmaUrl(), link(QStringLiteral("FILE")));

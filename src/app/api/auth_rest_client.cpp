@@ -3,8 +3,9 @@
 #include "rest_json.h"
 #include "support/libs/rest/http_client_builder.h"
 
-AuthRestClient::AuthRestClient(QString baseUrl)
-    : m_client(HttpClientBuilder::instanceHttpClient({}, {}, HttpClientBuilder::CompactLog))
+AuthRestClient::AuthRestClient(QNetworkAccessManager &network, QString baseUrl)
+    : m_client(
+          HttpClientBuilder::instanceHttpClient(network, {}, {}, HttpClientBuilder::CompactLog))
     , m_baseUrl(std::move(baseUrl))
 {}
 

@@ -12,7 +12,7 @@ class AuthRestClient
 {
 public:
     // An empty base URL means the deployment's default.
-    explicit AuthRestClient(QString baseUrl);
+    AuthRestClient(QNetworkAccessManager &network, QString baseUrl);
 
     QCoro::Task<AuthData> getToken(QString password, QString realm, QString username);
 

@@ -5,14 +5,14 @@
 #include "rest_json.h"
 #include "support/libs/rest/http_client_builder.h"
 
-PayloadsRestClient::PayloadsRestClient(QString baseUrl)
+PayloadsRestClient::PayloadsRestClient(const BackendAccess &access, QString baseUrl)
     : m_client(HttpClientBuilder::instanceHttpClient(
-          [](HttpClient &client) {
+          access.network,
+          [&access](HttpClient &client) {
               // The refresh runs first, so a repeated request's answer is all the chain sees.
-              client.insertInterceptor(0, std::make_shared<RefreshTokenInterceptor>(
-                                              BackendRequestConfig::retryClient()));
+              client.insertInterceptor(0, std::make_shared<RefreshTokenInterceptor>(access));
           },
-          BackendRequestConfig::configureRequest, HttpClientBuilder::CompactLog))
+          BackendRequestConfig::requestConfigurer(access.tokens), HttpClientBuilder::CompactLog))
     , m_baseUrl(std::move(baseUrl))
 {}
 

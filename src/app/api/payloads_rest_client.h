@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "app/api/backend_request_config.h"
 #include "app/models/payload/root_payload.h"
 #include "support/libs/rest/http_client.h"
 
@@ -11,7 +12,7 @@
 class PayloadsRestClient
 {
 public:
-    explicit PayloadsRestClient(QString baseUrl);
+    PayloadsRestClient(const BackendAccess &access, QString baseUrl);
 
     QCoro::Task<RootPayload> getPayload(QString code);
 

@@ -4,7 +4,6 @@
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/rest/request_exception.h"
-#include "support/registry/registry.h"
 
 namespace {
 
@@ -36,9 +35,11 @@ HttpFailure markedLoginRefused(const HttpFailure &failure)
 
 } // namespace
 
-RefreshTokenInterceptor::RefreshTokenInterceptor(std::shared_ptr<HttpClient> retryClient)
-    : m_retryClient(std::move(retryClient))
-    , m_failedRequestReporter(service<ErrorReporter>(), FailedRequestInterceptor::BodyLevel::Never,
+RefreshTokenInterceptor::RefreshTokenInterceptor(const BackendAccess &access)
+    : m_tokens(access.tokens)
+    , m_reporter(access.reporter)
+    , m_retryClient(BackendRequestConfig::retryClient(access))
+    , m_failedRequestReporter(access.reporter, FailedRequestInterceptor::BodyLevel::Never,
                               FailedRequestInterceptor::BodyLevel::Always)
 {}
 
@@ -60,8 +61,7 @@ QCoro::Task<ErrorOutcome> RefreshTokenInterceptor::onQueuedError(HttpFailure fai
 
     const QString uri = request.uri.toString();
     DirectLogger::debug(QStringLiteral("[RefreshTokenInterceptor] on error ") + uri);
-    TokenSource &auth = service<TokenSource>();
-    const std::optional<QString> current = bearer(auth.accessToken());
+    const std::optional<QString> current = bearer(m_tokens.accessToken());
     if (current && request.header(kAuthorization) != current) {
         DirectLogger::debug(
             QStringLiteral("[RefreshTokenInterceptor] Repeat request on error, because token "
@@ -72,14 +72,14 @@ QCoro::Task<ErrorOutcome> RefreshTokenInterceptor::onQueuedError(HttpFailure fai
     }
     // A forgotten token means a fresh login, unless a refusal is being waited out: then only the
     // auth service's own paced logins ask the auth backend.
-    if (!auth.authData() && auth.isReloginPending())
+    if (!m_tokens.authData() && m_tokens.isReloginPending())
         co_return failure;
 
     DirectLogger::debug(QStringLiteral("[RefreshTokenInterceptor] Try refresh token on error ") +
                         uri);
     std::exception_ptr refreshFailure;
     try {
-        const AuthData fresh = co_await auth.getNewToken(false);
+        const AuthData fresh = co_await m_tokens.getNewToken(false);
         request.setHeader(kAuthorization, QStringLiteral("Bearer ") + fresh.accessToken());
         DirectLogger::debug(
             QStringLiteral("[RefreshTokenInterceptor] Repeat request after refresh token ") + uri);
@@ -91,7 +91,7 @@ QCoro::Task<ErrorOutcome> RefreshTokenInterceptor::onQueuedError(HttpFailure fai
 
     DirectLogger::debug(QStringLiteral("[RefreshTokenInterceptor] Failed refresh token"),
                         QString::fromUtf8(failure.what()));
-    const std::optional<QString> held = bearer(auth.accessToken());
+    const std::optional<QString> held = bearer(m_tokens.accessToken());
     if (held && request.header(kAuthorization) != held) {
         DirectLogger::debug(QStringLiteral("[RefreshTokenInterceptor] Repeat request on error "
                                            "after failed refresh, because token changed ") +
@@ -111,15 +111,15 @@ QCoro::Task<ErrorOutcome> RefreshTokenInterceptor::onQueuedError(HttpFailure fai
             refreshStatus = http.response()->statusCode;
         m_failedRequestReporter.onError(failure);
     } catch (const std::exception &other) {
-        service<ErrorReporter>().captureException(other);
+        m_reporter.captureException(other);
     } catch (...) {
     }
     if (refreshStatus && refusesCredentials(*refreshStatus)) {
-        auth.onLoginRefused();
+        m_tokens.onLoginRefused();
         co_return markedLoginRefused(failure);
     }
     if (refreshStatus && (*refreshStatus == 422 || *refreshStatus == 404))
-        auth.clear();
+        m_tokens.clear();
     co_return failure;
 }
 

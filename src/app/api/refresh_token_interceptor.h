@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/api/backend_request_config.h"
 #include "app/api/failed_request_interceptor.h"
 #include "support/libs/rest/http_client.h"
 
@@ -16,7 +17,8 @@ public:
     // the next supervision tick tries again.
     static constexpr auto kLoginRefused = "loginRefused";
 
-    explicit RefreshTokenInterceptor(std::shared_ptr<HttpClient> retryClient);
+    // Repeats requests through a retry client of its own, made from `access`.
+    explicit RefreshTokenInterceptor(const BackendAccess &access);
 
     static bool isLoginRefused(const HttpFailure &failure);
 
@@ -26,6 +28,8 @@ protected:
 private:
     QCoro::Task<ErrorOutcome> retry(HttpRequestOptions request);
 
+    TokenSource &m_tokens;
+    ErrorReporter &m_reporter;
     std::shared_ptr<HttpClient> m_retryClient;
     FailedRequestInterceptor m_failedRequestReporter;
 };

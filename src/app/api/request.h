@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "app/api/failed_request_interceptor.h"
+#include "app/api/request_context.h"
 #include "app/models/errors/api_unknown_error.h"
 #include "support/libs/rest/request_base.h"
 
@@ -14,12 +15,13 @@ RequestExceptionMapper mapper();
 QString connectionErrorText();
 QString fallbackErrorText();
 QString authErrorText();
-FailedRequestInterceptor failedRequestReporter();
-void reportToTracker(const AnyError &error);
+FailedRequestInterceptor failedRequestReporter(ErrorReporter &reporter);
+void reportToTracker(ErrorReporter &reporter, const AnyError &error);
 // The auth backend refused the screen's credentials while renewing the login for this request.
 bool isLoginRefused(const HttpFailure &failure);
 // Shows the error alert when the window has a live root and the text is present.
-void showErrorAlert(const std::optional<QString> &text, const QString &debugMessage);
+void showErrorAlert(const WindowAlerts &alerts, const std::optional<QString> &text,
+                    const QString &debugMessage);
 
 } // namespace RequestSupport
 
@@ -29,13 +31,14 @@ template <class T>
 class Request : public RequestBase<T>
 {
 public:
-    explicit Request(typename RequestBase<T>::Call call, bool isAutoCatchTokenError = true,
-                     bool isShowDefaultErrors = true)
-        : RequestBase<T>(std::move(call), RequestSupport::mapper())
+    Request(const RequestContext &context, typename RequestBase<T>::Call call,
+            bool isAutoCatchTokenError = true, bool isShowDefaultErrors = true)
+        : RequestBase<T>(context.tools, std::move(call), RequestSupport::mapper())
+        , m_reporter(context.reporter)
         , m_isAutoCatchTokenError(isAutoCatchTokenError)
         , m_connectionErrorText(RequestSupport::connectionErrorText())
         , m_fallbackErrorText(RequestSupport::fallbackErrorText())
-        , m_failedRequestReporter(RequestSupport::failedRequestReporter())
+        , m_failedRequestReporter(RequestSupport::failedRequestReporter(context.reporter))
     {
         if (!isShowDefaultErrors)
             return;
@@ -51,8 +54,8 @@ public:
             m_debugMessage = error.text;
             this->displayError(m_fallbackErrorText);
         });
-        this->setDisplayError([this](const std::optional<QString> &text) {
-            RequestSupport::showErrorAlert(text, m_debugMessage);
+        this->setDisplayError([this, alerts = context.alerts](const std::optional<QString> &text) {
+            RequestSupport::showErrorAlert(alerts, text, m_debugMessage);
         });
     }
 
@@ -74,17 +77,18 @@ protected:
 
     ResponseDetails<T> catchErrorNetwork(const AnyError &error) override
     {
-        RequestSupport::reportToTracker(error);
+        RequestSupport::reportToTracker(m_reporter, error);
         return RequestBase<T>::catchErrorNetwork(error);
     }
 
     ResponseDetails<T> catchInternalError(const AnyError &error) override
     {
-        RequestSupport::reportToTracker(error);
+        RequestSupport::reportToTracker(m_reporter, error);
         return RequestBase<T>::catchInternalError(error);
     }
 
 private:
+    ErrorReporter &m_reporter;
     bool m_isAutoCatchTokenError;
     QString m_connectionErrorText;
     QString m_fallbackErrorText;

@@ -24,20 +24,19 @@ QString RequestSupport::authErrorText()
     return AppTranslates::authErrorTitle.toString();
 }
 
-FailedRequestInterceptor RequestSupport::failedRequestReporter()
+FailedRequestInterceptor RequestSupport::failedRequestReporter(ErrorReporter &reporter)
 {
-    return FailedRequestInterceptor(service<ErrorReporter>(),
-                                    FailedRequestInterceptor::BodyLevel::Small,
+    return FailedRequestInterceptor(reporter, FailedRequestInterceptor::BodyLevel::Small,
                                     FailedRequestInterceptor::BodyLevel::Small);
 }
 
-void RequestSupport::reportToTracker(const AnyError &error)
+void RequestSupport::reportToTracker(ErrorReporter &reporter, const AnyError &error)
 {
     ErrorEvent event;
     event.exceptionType = error.typeName;
     event.message = error.text;
     event.stackTrace = error.stackTrace;
-    service<ErrorReporter>().captureEvent(std::move(event));
+    reporter.captureEvent(std::move(event));
 }
 
 bool RequestSupport::isLoginRefused(const HttpFailure &failure)
@@ -45,14 +44,15 @@ bool RequestSupport::isLoginRefused(const HttpFailure &failure)
     return RefreshTokenInterceptor::isLoginRefused(failure);
 }
 
-void RequestSupport::showErrorAlert(const std::optional<QString> &text, const QString &debugMessage)
+void RequestSupport::showErrorAlert(const WindowAlerts &alerts, const std::optional<QString> &text,
+                                    const QString &debugMessage)
 {
-    Registry &registry = Registry::current();
-    if (!text || !registry.isRegistered<AlertPresenter>())
+    if (!text)
         return;
-    AlertPresenter &presenter = registry.get<AlertPresenter>();
-    if (!presenter.hasContext())
+    AlertPresenter *window = alerts ? alerts() : nullptr;
+    if (!window || !window->hasContext())
         return;
+    AlertPresenter &presenter = *window;
     AlertSpec alertSpec;
     alertSpec.title = *text;
     alertSpec.isError = true;

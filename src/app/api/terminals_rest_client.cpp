@@ -18,14 +18,14 @@ QString componentPath(const QString &terminalId, const QString &componentKey)
 
 } // namespace
 
-TerminalsRestClient::TerminalsRestClient(QString baseUrl)
+TerminalsRestClient::TerminalsRestClient(const BackendAccess &access, QString baseUrl)
     : m_client(HttpClientBuilder::instanceHttpClient(
-          [](HttpClient &client) {
+          access.network,
+          [&access](HttpClient &client) {
               client.addInterceptor(std::make_shared<CompactLogInterceptor>());
-              client.addInterceptor(
-                  std::make_shared<RefreshTokenInterceptor>(BackendRequestConfig::retryClient()));
+              client.addInterceptor(std::make_shared<RefreshTokenInterceptor>(access));
           },
-          BackendRequestConfig::configureRequest, HttpClientBuilder::NoLog))
+          BackendRequestConfig::requestConfigurer(access.tokens), HttpClientBuilder::NoLog))
     , m_baseUrl(std::move(baseUrl))
 {}
 

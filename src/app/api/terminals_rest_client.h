@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "app/api/backend_request_config.h"
 #include "app/models/connect/connect_data.h"
 #include "app/models/connect/connect_response.h"
 #include "app/models/tasks/task_data.h"
@@ -15,7 +16,7 @@
 class TerminalsRestClient
 {
 public:
-    explicit TerminalsRestClient(QString baseUrl);
+    TerminalsRestClient(const BackendAccess &access, QString baseUrl);
 
     QCoro::Task<ConnectResponse> sendConnect(QString componentKey, ConnectData data,
                                              QString terminalId);

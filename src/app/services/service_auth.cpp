@@ -17,9 +17,10 @@
 #include "support/utils/launch.h"
 #include "support/utils/one_shot.h"
 
-ServiceAuth::ServiceAuth(std::chrono::milliseconds reloginFirstDelay,
+ServiceAuth::ServiceAuth(Collaborators collaborators, std::chrono::milliseconds reloginFirstDelay,
                          std::chrono::milliseconds reloginMaxDelay)
-    : m_reloginFirstDelay(reloginFirstDelay)
+    : m_with(std::move(collaborators))
+    , m_reloginFirstDelay(reloginFirstDelay)
     , m_reloginMaxDelay(reloginMaxDelay)
     , m_reloginDelay(reloginFirstDelay)
 {}
@@ -27,11 +28,11 @@ ServiceAuth::ServiceAuth(std::chrono::milliseconds reloginFirstDelay,
 QCoro::Task<> ServiceAuth::init()
 {
     const QString key = QString::fromLatin1(kStorageKey);
-    const std::optional<QString> stored = co_await service<ToolsCredentialStore>().read(key);
+    const std::optional<QString> stored = co_await m_with.credentials.read(key);
     std::optional<QString> text = stored;
     const bool legacy = !text;
     if (legacy)
-        text = service<ToolsStorage>().getStringNullable(key);
+        text = m_with.storage.getStringNullable(key);
     if (!text)
         co_return;
     try {
@@ -52,12 +53,11 @@ void ServiceAuth::setAuthData(std::optional<AuthData> data)
     m_authData = std::move(data);
     const QString key = QString::fromLatin1(kStorageKey);
     // The plain settings never hold the tokens.
-    service<ToolsStorage>().remove(key);
+    m_with.storage.remove(key);
     if (m_authData)
-        launch(service<ToolsCredentialStore>().write(
-            key, QString::fromStdString(m_authData->toJson().dump())));
+        launch(m_with.credentials.write(key, QString::fromStdString(m_authData->toJson().dump())));
     else
-        launch(service<ToolsCredentialStore>().remove(key));
+        launch(m_with.credentials.remove(key));
 }
 
 void ServiceAuth::clear()
@@ -80,12 +80,11 @@ std::optional<QString> ServiceAuth::accessToken() const
 
 QCoro::Task<AuthData> ServiceAuth::getNewToken(bool showProgress)
 {
-    const Config &config = service<Config>();
+    const Config &config = m_with.config;
     Request<AuthData> request(
-        [password = config.authPassword(), realm = config.authRealm(),
-         username = config.authUsername()]() {
-            return service<AuthRestClient>().getToken(password, realm, username);
-        },
+        m_with.requests,
+        [&client = m_with.client, password = config.authPassword(), realm = config.authRealm(),
+         username = config.authUsername()]() { return client.getToken(password, realm, username); },
         false, false);
     if (showProgress)
         request.withProgressDialog();

@@ -8,8 +8,14 @@
 #include <QTimer>
 #include <qcoro/qcorotask.h>
 
+#include "app/api/request_context.h"
 #include "app/api/token_source.h"
 #include "app/models/auth_data.h"
+
+class AuthRestClient;
+class Config;
+class ToolsCredentialStore;
+class ToolsStorage;
 
 // The login to the maker's backends: the token set, kept in the credential store. After the
 // auth backend refused the credentials it logs in again on its own, with growing pauses so that a
@@ -23,8 +29,20 @@ public:
     static constexpr std::chrono::milliseconds kReloginFirstDelay = std::chrono::seconds(5);
     static constexpr std::chrono::milliseconds kReloginMaxDelay = std::chrono::minutes(5);
 
+    // What the login works with: the credentials of the configuration, the auth backend, and
+    // where the token set is kept.
+    struct Collaborators
+    {
+        const Config &config;
+        AuthRestClient &client;
+        ToolsCredentialStore &credentials;
+        ToolsStorage &storage;
+        RequestContext requests;
+    };
+
     // `reloginFirstDelay` doubles after every failed login up to `reloginMaxDelay`.
-    explicit ServiceAuth(std::chrono::milliseconds reloginFirstDelay = kReloginFirstDelay,
+    explicit ServiceAuth(Collaborators collaborators,
+                         std::chrono::milliseconds reloginFirstDelay = kReloginFirstDelay,
                          std::chrono::milliseconds reloginMaxDelay = kReloginMaxDelay);
 
     // Restores the stored token set; a copy left in the plain settings by an older version is
@@ -52,6 +70,7 @@ private:
     void scheduleRelogin();
     QCoro::Task<> relogin();
 
+    const Collaborators m_with;
     const std::chrono::milliseconds m_reloginFirstDelay;
     const std::chrono::milliseconds m_reloginMaxDelay;
     std::optional<AuthData> m_authData;

@@ -3,14 +3,15 @@
 #include "support/libs/logger/logger_extension.h"
 #include "support/utils/clock.h"
 
-ServiceConnectionHealth::ServiceConnectionHealth(std::chrono::milliseconds window)
-    : m_window(window)
+ServiceConnectionHealth::ServiceConnectionHealth(Clock &clock, std::chrono::milliseconds window)
+    : m_clock(clock)
+    , m_window(window)
     , m_windowStart(now())
 {}
 
 QDateTime ServiceConnectionHealth::now() const
 {
-    return service<Clock>().now();
+    return m_clock.now();
 }
 
 void ServiceConnectionHealth::init()

@@ -10,6 +10,8 @@
 
 #include "support/registry/registry.h"
 
+class Clock;
+
 // Counts what happens on the terminal link and logs one summary line per window, so that the
 // shipped logs show at a glance how a screen fared. It never influences the link.
 class ServiceConnectionHealth : public Disposable
@@ -17,7 +19,8 @@ class ServiceConnectionHealth : public Disposable
 public:
     static constexpr std::chrono::milliseconds kDefaultWindow = std::chrono::minutes(30);
 
-    explicit ServiceConnectionHealth(std::chrono::milliseconds window = kDefaultWindow);
+    explicit ServiceConnectionHealth(Clock &clock,
+                                     std::chrono::milliseconds window = kDefaultWindow);
 
     void init();
     void onDispose() override;
@@ -47,6 +50,7 @@ private:
     void resetWindow();
     QDateTime now() const;
 
+    Clock &m_clock;
     std::chrono::milliseconds m_window;
     std::unique_ptr<QTimer> m_windowTimer;
     QDateTime m_windowStart;

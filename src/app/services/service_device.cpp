@@ -4,7 +4,6 @@
 #include <qcoro/qcorofuture.h>
 
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/launch.h"
 
@@ -13,13 +12,14 @@ QCoro::Task<std::optional<QString>> ServiceDevice::platformLookup()
     co_return std::nullopt;
 }
 
-ServiceDevice::ServiceDevice(Lookup lookup)
-    : m_lookup(std::move(lookup))
+ServiceDevice::ServiceDevice(ToolsStorage &storage, Lookup lookup)
+    : m_storage(storage)
+    , m_lookup(std::move(lookup))
 {}
 
 void ServiceDevice::init()
 {
-    m_deviceName = service<ToolsStorage>().getStringNullable(keyDeviceName);
+    m_deviceName = m_storage.getStringNullable(keyDeviceName);
     logI(QStringLiteral("Вызван ") + m_deviceName.value_or(QStringLiteral("null")));
 }
 

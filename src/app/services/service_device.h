@@ -7,6 +7,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+class ToolsStorage;
+
 // The device name reported to the terminal backend: set by the installation under its storage
 // key, otherwise asked of the platform once.
 class ServiceDevice
@@ -20,7 +22,7 @@ public:
     // The desktop platform has no device name of its own to offer.
     static QCoro::Task<std::optional<QString>> platformLookup();
 
-    explicit ServiceDevice(Lookup lookup = platformLookup);
+    explicit ServiceDevice(ToolsStorage &storage, Lookup lookup = platformLookup);
 
     void init();
     // The stored or looked-up name, "" when there is none. Callers that arrive while a lookup
@@ -32,6 +34,7 @@ public:
 private:
     QCoro::Task<> fetch(std::shared_ptr<QPromise<QString>> promise);
 
+    ToolsStorage &m_storage;
     Lookup m_lookup;
     std::optional<QString> m_deviceName;
     std::optional<QFuture<QString>> m_pendingFetch;

@@ -10,11 +10,9 @@
 #include <QRegularExpression>
 #include <qcoro/qcoronetworkreply.h>
 
-#include "app/services/service_app_context.h"
-#include "app/services/service_terminals.h"
+#include "app/models/app_context/app_context.h"
 #include "configs/deployment_settings.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/utils/clock.h"
 #include "support/utils/launch.h"
 
@@ -41,10 +39,10 @@ void addLabel(Json &labels, const char *name, const std::optional<QString> &valu
         labels[name] = value->toStdString();
 }
 
-Json streamLabels()
+Json streamLabels(const ServiceLogSender::LabelSources &sources)
 {
-    Json labels = {{"guest_id", service<ServiceTerminals>().terminalId().toStdString()}};
-    const std::optional<AppContext> &context = service<ServiceAppContext>().payload();
+    Json labels = {{"guest_id", sources.screenId().toStdString()}};
+    const std::optional<AppContext> &context = sources.context();
     if (!context)
         return labels;
     addLabel(labels, "context_terminalID", context->terminalId());
@@ -71,9 +69,13 @@ ServiceLogSender::Settings ServiceLogSender::settingsFrom(const DeploymentSettin
     return settings;
 }
 
-ServiceLogSender::ServiceLogSender(Settings settings, QObject *parent)
+ServiceLogSender::ServiceLogSender(Settings settings, LabelSources labels,
+                                   QNetworkAccessManager &network, Clock &clock, QObject *parent)
     : QObject(parent)
     , m_settings(std::move(settings))
+    , m_labels(std::move(labels))
+    , m_network(network)
+    , m_clock(clock)
 {
     QStringList missing;
     if (m_settings.url.isEmpty())
@@ -204,8 +206,7 @@ QCoro::Task<> ServiceLogSender::sendLogs()
 
     std::optional<QString> failure;
     try {
-        QPointer<QNetworkReply> reply(
-            service<QNetworkAccessManager>().post(pushRequest(), pushBody(pushed)));
+        QPointer<QNetworkReply> reply(m_network.post(pushRequest(), pushBody(pushed)));
         m_push = reply;
         co_await reply.data();
         if (reply)
@@ -237,8 +238,7 @@ void ServiceLogSender::pushBeforeStop()
         return;
     std::optional<QString> failure;
     try {
-        std::unique_ptr<QNetworkReply> reply(
-            service<QNetworkAccessManager>().post(pushRequest(), pushBody(pushed)));
+        std::unique_ptr<QNetworkReply> reply(m_network.post(pushRequest(), pushBody(pushed)));
         QEventLoop loop;
         QTimer bound;
         bound.setSingleShot(true);
@@ -288,21 +288,21 @@ QNetworkRequest ServiceLogSender::pushRequest() const
     return request;
 }
 
-QByteArray ServiceLogSender::pushBody(const std::deque<Entry> &batch)
+QByteArray ServiceLogSender::pushBody(const std::deque<Entry> &batch) const
 {
     Json values = Json::array();
     for (const Entry &entry : batch) {
         const auto nanoseconds = sinceEpoch(entry.event).count() * 1000;
         values.push_back({std::to_string(nanoseconds), entry.event.message.toStdString()});
     }
-    const Json stream = {{"stream", streamLabels()}, {"values", std::move(values)}};
+    const Json stream = {{"stream", streamLabels(m_labels)}, {"values", std::move(values)}};
     const Json body = {{"streams", Json::array({stream})}};
     return QByteArray::fromStdString(body.dump());
 }
 
 void ServiceLogSender::_removeOldLogs()
 {
-    const qsizetype removed = removeCreatedBefore(sinceEpoch(service<Clock>().now()) - kMaxAge);
+    const qsizetype removed = removeCreatedBefore(sinceEpoch(m_clock.now()) - kMaxAge);
     if (removed > 0)
         logI(QStringLiteral("Удалено старых логов: ") + QString::number(removed));
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include <QList>
@@ -14,7 +15,10 @@
 
 #include "support/libs/logger/log_event.h"
 
+class AppContext;
+class Clock;
 class DeploymentSettings;
+class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 
@@ -54,7 +58,17 @@ public:
     // The log store of the installation; a demo may shorten the push interval there.
     static Settings settingsFrom(const DeploymentSettings &deployment);
 
-    explicit ServiceLogSender(Settings settings, QObject *parent = nullptr);
+    // Where the labels of a push come from, read at each push: the screen's own id and the
+    // context on screen. Read through, because the sender exists from the first log line on,
+    // long before the stores that know them.
+    struct LabelSources
+    {
+        std::function<QString()> screenId;
+        std::function<const std::optional<AppContext> &()> context;
+    };
+
+    ServiceLogSender(Settings settings, LabelSources labels, QNetworkAccessManager &network,
+                     Clock &clock, QObject *parent = nullptr);
     // A push still in flight is abandoned, so its coroutine ends instead of waiting forever.
     ~ServiceLogSender() override;
 
@@ -92,7 +106,7 @@ private:
     std::deque<Entry> batch() const;
     void dropOldestBeyondBytes();
     QNetworkRequest pushRequest() const;
-    static QByteArray pushBody(const std::deque<Entry> &batch);
+    QByteArray pushBody(const std::deque<Entry> &batch) const;
     // Why the finished `reply` is no success, if it is not; `waited` is what an aborted one got.
     static std::optional<QString> failureOf(QNetworkReply &reply, std::chrono::milliseconds waited);
     void _removeOldLogs();
@@ -103,6 +117,9 @@ private:
     qsizetype removeCreatedBefore(std::chrono::microseconds limit);
 
     Settings m_settings;
+    const LabelSources m_labels;
+    QNetworkAccessManager &m_network;
+    Clock &m_clock;
     QUrl m_pushUrl;
     // Empty while shipping is on; otherwise why it is off (which settings are missing).
     QString m_offReason;

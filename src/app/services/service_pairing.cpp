@@ -2,14 +2,13 @@
 
 #include "app/api/payloads_rest_client.h"
 #include "app/api/request.h"
+#include "app/api/token_source.h"
 #include "service_app_context.h"
-#include "service_auth.h"
 #include "service_payloads.h"
 #include "service_terminal_connection.h"
 #include "service_terminals.h"
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/utils/launch.h"
 
 namespace {
@@ -21,14 +20,18 @@ bool wanted(const ServicePairing::StillWanted &isStillWanted)
 }
 } // namespace
 
+ServicePairing::ServicePairing(Collaborators collaborators)
+    : m_with(std::move(collaborators))
+{}
+
 QCoro::Task<ServicePairing::Lookup> ServicePairing::lookUp(QString code, StillWanted isStillWanted)
 {
-    if (!service<ServiceAuth>().isContainsToken()) {
+    if (!m_with.tokens.isContainsToken()) {
         try {
-            co_await service<ServiceAuth>().getNewToken(true);
+            co_await m_with.tokens.getNewToken(true);
         } catch (const std::exception &error) {
             logE(QStringLiteral("Failed get new token"), error);
-            service<ErrorReporter>().captureException(error);
+            m_with.reporter.captureException(error);
             co_return Lookup{};
         }
         if (!wanted(isStillWanted))
@@ -36,7 +39,8 @@ QCoro::Task<ServicePairing::Lookup> ServicePairing::lookUp(QString code, StillWa
     }
 
     Request<RootPayload> request(
-        [code]() { return service<PayloadsRestClient>().getPayload(code); }, false);
+        m_with.requests,
+        [&client = m_with.payloadsClient, code]() { return client.getPayload(code); }, false);
     request.withProgressDialog();
     // Registering the 404 keeps the frame's default alert away from a mistyped code.
     bool isWrongCode = false;
@@ -51,9 +55,9 @@ QCoro::Task<ServicePairing::Lookup> ServicePairing::lookUp(QString code, StillWa
 
 QCoro::Task<> ServicePairing::pair(RootPayload payload, StillWanted isStillWanted)
 {
-    service<ServicePayloads>().setData(std::move(payload));
-    co_await service<ServiceTerminals>().sendConnect({.withProgressDialog = true});
-    service<ServiceTerminalConnection>().startWatch();
+    m_with.payloads.setData(std::move(payload));
+    co_await m_with.terminals.sendConnect({.withProgressDialog = true});
+    m_with.connection.startWatch();
     if (wanted(isStillWanted))
         launch(subscribe());
 }
@@ -61,7 +65,7 @@ QCoro::Task<> ServicePairing::pair(RootPayload payload, StillWanted isStillWante
 QCoro::Task<> ServicePairing::subscribe()
 {
     try {
-        co_await service<ServiceTerminals>().sendSubscribe({.withProgressDialog = true});
+        co_await m_with.terminals.sendSubscribe({.withProgressDialog = true});
     } catch (const std::exception &e) {
         logE(QStringLiteral("DialogConnect: subscribe не выполнен"), e);
     }
@@ -69,7 +73,7 @@ QCoro::Task<> ServicePairing::subscribe()
 
 void ServicePairing::unbind()
 {
-    service<ServicePayloads>().clear();
-    service<ServiceTerminals>().clear();
-    service<ServiceAppContext>().clear();
+    m_with.payloads.clear();
+    m_with.terminals.clear();
+    m_with.appContext.clear();
 }

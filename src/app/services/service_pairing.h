@@ -6,7 +6,16 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include "app/api/request_context.h"
 #include "app/models/payload/root_payload.h"
+
+class ErrorReporter;
+class PayloadsRestClient;
+class ServiceAppContext;
+class ServicePayloads;
+class ServiceTerminalConnection;
+class ServiceTerminals;
+class TokenSource;
 
 // Pairs the screen with a POS terminal by a pairing code, and unbinds it again. Failures reach
 // the staff through the request frame's alerts; the dialogs only follow the outcome.
@@ -27,6 +36,21 @@ public:
     // before its next step. Empty means always wanted.
     using StillWanted = std::function<bool()>;
 
+    // The login and the payload backend a code is resolved with, and the stores and the link a
+    // pairing sets up or forgets.
+    struct Collaborators
+    {
+        TokenSource &tokens;
+        PayloadsRestClient &payloadsClient;
+        ServicePayloads &payloads;
+        ServiceTerminals &terminals;
+        ServiceTerminalConnection &connection;
+        ServiceAppContext &appContext;
+        ErrorReporter &reporter;
+        RequestContext requests;
+    };
+
+    explicit ServicePairing(Collaborators collaborators);
     virtual ~ServicePairing() = default;
 
     // Resolves a code into a pairing payload through the payload backend, with the progress
@@ -42,5 +66,7 @@ public:
     void unbind();
 
 private:
-    static QCoro::Task<> subscribe();
+    QCoro::Task<> subscribe();
+
+    const Collaborators m_with;
 };

@@ -4,13 +4,15 @@
 
 #include "support/json/json_parser.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/tools/tools_storage.h"
+
+ServicePayloads::ServicePayloads(ToolsStorage &storage)
+    : m_storage(storage)
+{}
 
 void ServicePayloads::init()
 {
-    auto &storage = service<ToolsStorage>();
-    const std::optional<QString> stored = storage.getStringNullable(keyPayload);
+    const std::optional<QString> stored = m_storage.getStringNullable(keyPayload);
     if (!stored)
         return;
     try {
@@ -18,7 +20,7 @@ void ServicePayloads::init()
     } catch (const std::exception &e) {
         logE(QStringLiteral("Сохранённый payload не читается, ключ удалён"), e);
         m_rootPayload.reset();
-        storage.remove(keyPayload);
+        m_storage.remove(keyPayload);
     }
 }
 
@@ -28,11 +30,10 @@ void ServicePayloads::setData(std::optional<RootPayload> rootPayload)
                                           ? QString::fromStdString(rootPayload->toJson().dump())
                                           : QStringLiteral("null")));
     m_rootPayload = std::move(rootPayload);
-    auto &storage = service<ToolsStorage>();
     if (m_rootPayload)
-        storage.putString(keyPayload, QString::fromStdString(m_rootPayload->toJson().dump()));
+        m_storage.putString(keyPayload, QString::fromStdString(m_rootPayload->toJson().dump()));
     else
-        storage.remove(keyPayload);
+        m_storage.remove(keyPayload);
 }
 
 void ServicePayloads::clear()

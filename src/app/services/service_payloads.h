@@ -6,12 +6,16 @@
 
 #include "app/models/payload/root_payload.h"
 
+class ToolsStorage;
+
 // Holds the pairing payload and keeps it in storage. No payload means the screen is not
 // paired.
 class ServicePayloads
 {
 public:
     static inline const QString keyPayload = QStringLiteral("ServicePayloads.keyPayload");
+
+    explicit ServicePayloads(ToolsStorage &storage);
 
     // Restores the stored payload. A stored text that does not read (changed from outside)
     // leaves the screen unpaired and is removed, so the next start does not meet it again.
@@ -23,5 +27,6 @@ public:
     const std::optional<RootPayload> &rootPayload() const { return m_rootPayload; }
 
 private:
+    ToolsStorage &m_storage;
     std::optional<RootPayload> m_rootPayload;
 };

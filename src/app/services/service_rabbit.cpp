@@ -32,9 +32,10 @@ bool isQueueMissing(const std::exception &error)
 }
 } // namespace
 
-ServiceRabbit::ServiceRabbit(ScreenIdSource screenId, BrokerTlsPolicy tls,
-                             ServiceRabbitTimings timings)
+ServiceRabbit::ServiceRabbit(ScreenIdSource screenId, Collaborators collaborators,
+                             BrokerTlsPolicy tls, ServiceRabbitTimings timings)
     : m_screenId(std::move(screenId))
+    , m_with(collaborators)
     , m_tls(std::move(tls))
     , m_timings(timings)
 {}
@@ -120,7 +121,7 @@ QCoro::Task<> ServiceRabbit::runStartAttempt(RabbitMQConfig config, Completion c
             QStringLiteral("Rabbit startListen: TLS caFile[%1]")
                 .arg(settings.caFile.isEmpty() ? QStringLiteral("системные CA") : settings.caFile));
     }
-    m_amqp = std::make_unique<AmqpService>(std::move(settings), service<Config>().componentKey(),
+    m_amqp = std::make_unique<AmqpService>(std::move(settings), m_with.config.componentKey(),
                                            m_timings.client);
     m_attempt = completion;
 
@@ -192,7 +193,7 @@ QCoro::Task<> ServiceRabbit::onConnected(quint64 generation)
         if (!self || m_listenGeneration != generation)
             co_return;
         logI(QStringLiteral("onConsumer Channel %1 queue %2").arg(clientId(), queue));
-        service<ServiceConnectionHealth>().markRabbitConnected();
+        m_with.health.markRabbitConnected();
         m_isConsuming = true;
     } catch (const std::exception &e) {
         // A failure of a superseded connection (closed under its requests) is not this one's.
@@ -244,7 +245,7 @@ void ServiceRabbit::listenToConsumer(AmqpClient &client, const QString &queue, q
                 if (m_consumerGeneration != consumer)
                     return;
                 logE(QStringLiteral("Ошибка потока Rabbit consumer queue[%1]").arg(queue), error);
-                service<ServiceConnectionHealth>().markRabbitError(errorText(error));
+                m_with.health.markRabbitError(errorText(error));
                 m_isConnected = false;
                 m_isConsuming = false;
                 reportLost(TerminalReconnectReason::rabbitConsumerLost);
@@ -253,7 +254,7 @@ void ServiceRabbit::listenToConsumer(AmqpClient &client, const QString &queue, q
         if (m_consumerGeneration != consumer)
             return;
         logI(QStringLiteral("Rabbit consumer завершен queue[%1]").arg(queue));
-        service<ServiceConnectionHealth>().markRabbitDisconnected();
+        m_with.health.markRabbitDisconnected();
         m_isConnected = false;
         m_isConsuming = false;
         reportLost(TerminalReconnectReason::rabbitConsumerLost);
@@ -264,7 +265,7 @@ void ServiceRabbit::onDisconnected()
 {
     logI(QStringLiteral("Отключено от AMQP сервера. client: %1, channel: %2")
              .arg(clientId(), QStringLiteral("null")));
-    service<ServiceConnectionHealth>().markRabbitDisconnected();
+    m_with.health.markRabbitDisconnected();
     m_isConnected = false;
     m_isConsuming = false;
     reportLost(TerminalReconnectReason::rabbitDisconnect);
@@ -275,7 +276,7 @@ void ServiceRabbit::onError(const AmqpException &error)
     logE(QStringLiteral("An error occurred: %1 client: %2, channel: %3")
              .arg(errorText(error), clientId(),
                   m_amqp && m_amqp->hasChannel() ? clientId() : QStringLiteral("null")));
-    service<ServiceConnectionHealth>().markRabbitError(errorText(error));
+    m_with.health.markRabbitError(errorText(error));
     m_isConnected = false;
     m_isConsuming = false;
     reportLost(TerminalReconnectReason::rabbitDisconnect);
@@ -292,7 +293,7 @@ QCoro::Task<> ServiceRabbit::stopListen(bool silent)
     logI(QStringLiteral("Rabbit stopListen запрошен isConnected[%1]")
              .arg(m_isConnected ? QStringLiteral("true") : QStringLiteral("false")));
     if (!silent)
-        service<ServiceConnectionHealth>().markRabbitDisconnected();
+        m_with.health.markRabbitDisconnected();
     ++m_listenGeneration;
     ++m_consumerGeneration;
     m_isConnected = false;
@@ -328,7 +329,7 @@ QString ServiceRabbit::clientId() const
 
 QString ServiceRabbit::queueName() const
 {
-    return m_screenId() + QLatin1Char('-') + service<Config>().componentKey();
+    return m_screenId() + QLatin1Char('-') + m_with.config.componentKey();
 }
 
 void ServiceRabbit::onMessage(const QByteArray &body)
@@ -336,14 +337,13 @@ void ServiceRabbit::onMessage(const QByteArray &body)
     const QString text = QString::fromUtf8(body);
     try {
         logD(QStringLiteral("Received ") + text);
-        service<ServiceConnectionHealth>().markRabbitMessageReceived();
+        m_with.health.markRabbitMessageReceived();
         dispatch(body);
     } catch (const std::exception &e) {
         try {
             logE(QStringLiteral("Failed decode payload [%1]").arg(text), e);
-            service<ServiceConnectionHealth>().markRabbitDecodeError(errorText(e));
-            if (Registry::current().isRegistered<ErrorReporter>())
-                service<ErrorReporter>().captureException(e);
+            m_with.health.markRabbitDecodeError(errorText(e));
+            m_with.reporter.captureException(e);
         } catch (...) {
             // A failing log or report must not end the consumer either.
         }
@@ -355,13 +355,13 @@ void ServiceRabbit::onMessage(const QByteArray &body)
 void ServiceRabbit::dispatch(const QByteArray &body)
 {
     std::optional<QString> pairedTerminalId;
-    if (const auto &root = service<ServicePayloads>().rootPayload())
+    if (const auto &root = m_with.payloads.rootPayload())
         pairedTerminalId = root->payload().connection().terminalId();
     const RabbitMessageRouter router(
-        {m_screenId(), service<Config>().componentKey(), std::move(pairedTerminalId)});
+        {m_screenId(), m_with.config.componentKey(), std::move(pairedTerminalId)});
     const RabbitMessageRouter::Route route = router.route(body);
     if (const auto *ignored = std::get_if<RabbitMessageRouter::Ignored>(&route))
-        service<ServiceConnectionHealth>().markRabbitIgnored(ignored->reason);
+        m_with.health.markRabbitIgnored(ignored->reason);
     else if (const auto *config = std::get_if<RabbitMessageRouter::ConfigUpdate>(&route))
         Q_EMIT configUpdated(config->data);
     else if (const auto *ping = std::get_if<RabbitMessageRouter::PingEcho>(&route))
@@ -374,13 +374,13 @@ void ServiceRabbit::onPingEcho(const QString &taskId)
 {
     logI(QStringLiteral("guest_screen_ping получен по Rabbit taskId[%1]").arg(taskId));
     Q_EMIT pingReceived(taskId);
-    service<ServiceConnectionHealth>().markPingRabbitReceived();
+    m_with.health.markPingRabbitReceived();
 }
 
 std::optional<QString> ServiceRabbit::checkSnapshot(const std::optional<QDateTime> &createdAt,
                                                     const AppContext &context)
 {
-    return m_ordering.check(createdAt, service<Clock>().now(), context.terminalId());
+    return m_ordering.check(createdAt, m_with.clock.now(), context.terminalId());
 }
 
 void ServiceRabbit::applyContext(const CreateTaskData &data)
@@ -388,9 +388,9 @@ void ServiceRabbit::applyContext(const CreateTaskData &data)
     const AppContext &context = data.payload();
     const std::optional<QDateTime> &createdAt = data.createdAt();
     const std::optional<QString> dropped =
-        m_ordering.admit(createdAt, service<Clock>().now(), context.terminalId());
+        m_ordering.admit(createdAt, m_with.clock.now(), context.terminalId());
     if (dropped) {
-        service<ServiceConnectionHealth>().markRabbitIgnored(*dropped);
+        m_with.health.markRabbitIgnored(*dropped);
         return;
     }
     const std::optional<Order> &order = context.order();
@@ -402,9 +402,9 @@ void ServiceRabbit::applyContext(const CreateTaskData &data)
                       : QStringLiteral("null"),
                   order ? order->id() : QStringLiteral("null"),
                   order ? LogValues::text(order->number()) : QStringLiteral("null")));
-    service<ServiceAppContext>().setContext(context);
+    m_with.appContext.setContext(context);
     ++m_appliedContextCount;
     Q_EMIT contextApplied();
-    service<ServiceConnectionHealth>().markContextUpdated(
-        createdAt ? std::optional<QString>(LogValues::time(createdAt)) : std::nullopt);
+    m_with.health.markContextUpdated(createdAt ? std::optional<QString>(LogValues::time(createdAt))
+                                               : std::nullopt);
 }

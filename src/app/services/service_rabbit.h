@@ -21,6 +21,13 @@
 #include "service_rabbit_timings.h"
 #include "support/registry/registry.h"
 
+class Clock;
+class Config;
+class ErrorReporter;
+class ServiceAppContext;
+class ServiceConnectionHealth;
+class ServicePayloads;
+
 // The broker listener: connects with the settings of a fresh HTTP connect, consumes the
 // screen's queue, acts on where the router sends each message and reports every loss of the
 // link. Two generation counters make callbacks of a superseded connection or consumer harmless.
@@ -33,8 +40,20 @@ public:
     // for this screen.
     using ScreenIdSource = std::function<QString()>;
 
-    explicit ServiceRabbit(ScreenIdSource screenId, BrokerTlsPolicy tls = {},
-                           ServiceRabbitTimings timings = {});
+    // The configuration naming the component, the stores a message reaches, the metrics told of
+    // the link, and the tracker of undecodable messages.
+    struct Collaborators
+    {
+        const Config &config;
+        ServicePayloads &payloads;
+        ServiceAppContext &appContext;
+        ServiceConnectionHealth &health;
+        Clock &clock;
+        ErrorReporter &reporter;
+    };
+
+    ServiceRabbit(ScreenIdSource screenId, Collaborators collaborators, BrokerTlsPolicy tls = {},
+                  ServiceRabbitTimings timings = {});
     ~ServiceRabbit() override;
 
     // The HTTP connect has just provisioned the queue: allows one start.
@@ -89,6 +108,7 @@ private:
     void applyContext(const CreateTaskData &data);
 
     const ScreenIdSource m_screenId;
+    const Collaborators m_with;
     const BrokerTlsPolicy m_tls;
     const ServiceRabbitTimings m_timings;
     std::unique_ptr<AmqpService> m_amqp;

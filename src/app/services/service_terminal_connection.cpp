@@ -32,22 +32,24 @@ QString errorOf(std::exception_ptr failure)
 }
 } // namespace
 
-ServiceTerminalConnection::ServiceTerminalConnection()
-    : ServiceTerminalConnection([] {
+ServiceTerminalConnection::ServiceTerminalConnection(Collaborators collaborators)
+    : ServiceTerminalConnection(collaborators, [&config = collaborators.link.config] {
         TerminalConnectionTimings timings;
-        timings.watchInterval = std::chrono::seconds(service<Config>().watchIntervalSeconds());
+        timings.watchInterval = std::chrono::seconds(config.watchIntervalSeconds());
         return timings;
     }())
 {}
 
-ServiceTerminalConnection::ServiceTerminalConnection(TerminalConnectionTimings timings)
-    : m_timings(timings)
-    , m_healthCheck(timings.pingEchoTimeout)
+ServiceTerminalConnection::ServiceTerminalConnection(Collaborators collaborators,
+                                                     TerminalConnectionTimings timings)
+    : m_with(std::move(collaborators))
+    , m_timings(timings)
+    , m_healthCheck(m_with.link, timings.pingEchoTimeout)
 {}
 
 QDateTime ServiceTerminalConnection::now() const
 {
-    return service<Clock>().now();
+    return m_with.clock.now();
 }
 
 void ServiceTerminalConnection::startWatch()
@@ -113,7 +115,7 @@ void ServiceTerminalConnection::onPingReceivedViaRabbit(const QString &taskId)
 void ServiceTerminalConnection::onLoginRestored()
 {
     // A link that kept working meanwhile is left alone: the watch renews what it needs.
-    if (service<ServicePayloads>().rootPayload() && !service<ServiceTerminals>().isOperational())
+    if (m_with.payloads.rootPayload() && !m_with.link.terminals.isOperational())
         launch(requestReconnect(TerminalReconnectReason::loginRestored));
 }
 
@@ -127,7 +129,7 @@ qint64 ServiceTerminalConnection::subscribeThresholdMinutes(std::optional<qint64
 QCoro::Task<> ServiceTerminalConnection::onWatchTimerFire()
 {
     QPointer<ServiceTerminalConnection> self(this);
-    if (!service<ServiceTerminals>().connectData()) {
+    if (!m_with.link.terminals.connectData()) {
         logE(QStringLiteral("TerminalConnection: watch пропущен, connectData == null"));
         co_return;
     }
@@ -136,7 +138,7 @@ QCoro::Task<> ServiceTerminalConnection::onWatchTimerFire()
         const std::optional<TerminalReconnectReason> broken = co_await m_healthCheck.run();
         if (broken)
             co_await requestReconnect(*broken);
-        ServiceTerminals &terminals = service<ServiceTerminals>();
+        ServiceTerminals &terminals = m_with.link.terminals;
         // The pairing may have been cleared while the check ran.
         if (!terminals.connectData())
             throw std::runtime_error("connectData == null");
@@ -166,7 +168,7 @@ QCoro::Task<> ServiceTerminalConnection::onWatchTimerFire()
         co_return;
     }
     const QString text = errorOf(failure);
-    service<ServiceConnectionHealth>().markSubscribeError(text, QStringLiteral("watch"));
+    m_with.link.health.markSubscribeError(text, QStringLiteral("watch"));
     logE(QStringLiteral("TerminalConnection: watch завершился с ошибкой"), text);
     co_await handleWatchError(text);
 }
@@ -195,14 +197,14 @@ QCoro::Task<> ServiceTerminalConnection::showAlert(QString failure)
 {
     if (m_isErrorPopupShown)
         co_return;
-    if (service<ServiceTerminals>().isOperational()) {
+    if (m_with.link.terminals.isOperational()) {
         logI(QStringLiteral("TerminalConnection: контекст жив, popup не показываем"));
         m_watchFailingSince.reset();
         startWatch();
         co_return;
     }
-    Registry &registry = Registry::current();
-    if (!registry.isRegistered<AlertPresenter>() || !service<AlertPresenter>().hasContext()) {
+    AlertPresenter *alerts = m_with.alerts ? m_with.alerts() : nullptr;
+    if (!alerts || !alerts->hasContext()) {
         logE(QStringLiteral("TerminalConnection: нет контекста для popup"));
         armWatchRetry();
         co_return;
@@ -224,7 +226,7 @@ QCoro::Task<> ServiceTerminalConnection::showAlert(QString failure)
     std::exception_ptr error;
     QVariant closedWith;
     try {
-        closedWith = co_await service<AlertPresenter>().show(std::move(alertSpec));
+        closedWith = co_await alerts->show(std::move(alertSpec));
     } catch (...) {
         error = std::current_exception();
     }
@@ -249,7 +251,7 @@ QCoro::Task<> ServiceTerminalConnection::showAlert(QString failure)
 QCoro::Task<> ServiceTerminalConnection::requestReconnect(TerminalReconnectReason reason)
 {
     const QString label = terminalReconnectReasonLabel(reason);
-    if (!service<ServicePayloads>().rootPayload()) {
+    if (!m_with.payloads.rootPayload()) {
         logE(QStringLiteral("TerminalConnection: reconnect пропущен причина[%1] "
                             "pluginConnectionData == null")
                  .arg(label));
@@ -295,11 +297,11 @@ QCoro::Task<> ServiceTerminalConnection::fullReconnect(TerminalReconnectReason r
     QPointer<ServiceTerminalConnection> self(this);
     // What was lost so far goes with the link torn down here.
     m_lostDuringReconnect.reset();
-    co_await service<ServiceRabbit>().stopListen(true);
+    co_await m_with.link.rabbit.stopListen(true);
     if (!self)
         co_return;
     try {
-        co_await service<ServiceTerminals>().sendConnect({.isShowDefaultErrors = false});
+        co_await m_with.link.terminals.sendConnect({.isShowDefaultErrors = false});
     } catch (const std::exception &e) {
         if (self)
             retryAfterFailedStep(
@@ -311,13 +313,13 @@ QCoro::Task<> ServiceTerminalConnection::fullReconnect(TerminalReconnectReason r
     }
     if (!self)
         co_return;
-    if (!service<ServiceRabbit>().isConsuming()) {
+    if (!m_with.link.rabbit.isConsuming()) {
         retryAfterFailedStep(reason, QStringLiteral("TerminalConnection: reconnect connect ok, но "
                                                     "consumer не готов причина[%1]"));
         co_return;
     }
     try {
-        co_await service<ServiceTerminals>().sendSubscribe(
+        co_await m_with.link.terminals.sendSubscribe(
             {.source = label, .restartWatchOnSuccess = false, .isShowDefaultErrors = false});
     } catch (const std::exception &e) {
         if (self)

@@ -10,10 +10,14 @@
 #include <QTimer>
 #include <qcoro/qcorotask.h>
 
+#include "app/api/request_context.h"
 #include "app/models/connect/terminal_reconnect_reason.h"
 #include "support/registry/registry.h"
 #include "terminal_connection_timings.h"
 #include "terminal_health_check.h"
+
+class Clock;
+class ServicePayloads;
 
 // Supervises the terminal link: a watch that checks the link (a ping that must come back over
 // the broker) and renews the subscription before the POS side forgets it, one reconnect at a
@@ -30,9 +34,19 @@ public:
     // What the watch's alert closes with when its retry was pressed (or pressed itself).
     static inline const QString kAlertRetried = QStringLiteral("retry");
 
+    // What the supervision watches and mends, the clock of its alert rule and the window's
+    // alerts; the health check takes its share.
+    struct Collaborators
+    {
+        TerminalHealthCheck::Collaborators link;
+        ServicePayloads &payloads;
+        Clock &clock;
+        WindowAlerts alerts;
+    };
+
     // The product's timings with the configured watch period.
-    ServiceTerminalConnection();
-    explicit ServiceTerminalConnection(TerminalConnectionTimings timings);
+    explicit ServiceTerminalConnection(Collaborators collaborators);
+    ServiceTerminalConnection(Collaborators collaborators, TerminalConnectionTimings timings);
 
     void startWatch();
     void stopWatch();
@@ -73,6 +87,7 @@ private:
     void armWatchRetry();
     QDateTime now() const;
 
+    const Collaborators m_with;
     const TerminalConnectionTimings m_timings;
     TerminalHealthCheck m_healthCheck;
     std::unique_ptr<QTimer> m_watchTimer;

@@ -16,12 +16,10 @@
 #include "service_rabbit.h"
 #include "support/json/json_parser.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/tools/tools_credential_store.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/clock.h"
 #include "support/utils/launch.h"
-#include "support/wrappers/wrapper_package_info.h"
 
 namespace {
 const QString kFailedConnect = QStringLiteral("Failed terminals connect");
@@ -35,15 +33,17 @@ void addAttribute(QList<Attribute> &attributes, const QString &key, const QStrin
 }
 } // namespace
 
-ServiceTerminals::ServiceTerminals(std::chrono::milliseconds taskPollInterval,
+ServiceTerminals::ServiceTerminals(Collaborators collaborators,
+                                   std::chrono::milliseconds taskPollInterval,
                                    std::chrono::milliseconds taskMaxWait)
-    : m_taskPollInterval(taskPollInterval)
+    : m_with(std::move(collaborators))
+    , m_taskPollInterval(taskPollInterval)
     , m_taskMaxWait(taskMaxWait)
 {}
 
 QCoro::Task<> ServiceTerminals::init()
 {
-    ToolsStorage &storage = service<ToolsStorage>();
+    ToolsStorage &storage = m_with.storage;
     if (const std::optional<QString> stored = storage.getStringNullable(keyStorage)) {
         try {
             m_connectData = ConnectResponse::fromJson(JsonParser::parse(stored->toStdString()));
@@ -61,8 +61,7 @@ QCoro::Task<> ServiceTerminals::init()
             storeSettingsPin(m_connectData);
             storage.putString(keyStorage, storedText(*m_connectData));
         } else {
-            const std::optional<QString> pin =
-                co_await service<ToolsCredentialStore>().read(keySettingsPin);
+            const std::optional<QString> pin = co_await m_with.credentials.read(keySettingsPin);
             if (pin && m_connectData)
                 m_connectData = withSettingsPin(*m_connectData, pin);
         }
@@ -101,7 +100,7 @@ void ServiceTerminals::storeSettingsPin(const std::optional<ConnectResponse> &re
 {
     const std::optional<TerminalConfigData> &data =
         response ? response->config().data() : std::nullopt;
-    ToolsCredentialStore &credentials = service<ToolsCredentialStore>();
+    ToolsCredentialStore &credentials = m_with.credentials;
     if (data && data->settingsPin())
         launch(credentials.write(keySettingsPin, *data->settingsPin()));
     else
@@ -115,9 +114,9 @@ void ServiceTerminals::setData(std::optional<ConnectResponse> connectResponse)
     m_connectData = std::move(connectResponse);
     storeSettingsPin(m_connectData);
     if (m_connectData)
-        service<ToolsStorage>().putString(keyStorage, storedText(*m_connectData));
+        m_with.storage.putString(keyStorage, storedText(*m_connectData));
     else
-        service<ToolsStorage>().remove(keyStorage);
+        m_with.storage.remove(keyStorage);
 }
 
 void ServiceTerminals::updateConfig(const TerminalConfigData &data)
@@ -139,36 +138,33 @@ QString ServiceTerminals::getSettingsPin() const
     if (m_connectData && m_connectData->config().data() &&
         m_connectData->config().data()->settingsPin())
         return *m_connectData->config().data()->settingsPin();
-    return service<Config>().fallbackSettingsPin();
+    return m_with.config.fallbackSettingsPin();
 }
 
 bool ServiceTerminals::isOperational() const
 {
-    return m_connectData && service<ServiceRabbit>().isConsuming() &&
-           service<ServiceAppContext>().payload().has_value();
+    return m_connectData && m_with.rabbit.isConsuming() && m_with.appContext.payload().has_value();
 }
 
 void ServiceTerminals::updateSubscribedAt()
 {
-    m_subscribedAt = service<Clock>().now();
+    m_subscribedAt = m_with.clock.now();
 }
 
 QCoro::Task<QList<Attribute>> ServiceTerminals::connectAttributes()
 {
     QList<Attribute> attributes;
     addAttribute(attributes, "Device.os", QStringLiteral("windows"));
-    const QString deviceName = co_await service<ServiceDevice>().getDeviceName();
+    const QString deviceName = co_await m_with.device.getDeviceName();
     addAttribute(attributes, "Device.name", deviceName);
-    if (const std::optional<QString> version =
-            Registry::current().create<WrapperPackageInfo>()->version())
-        addAttribute(attributes,
-                     QStringLiteral("App.%1.Version").arg(service<Config>().componentKey()),
+    if (const std::optional<QString> &version = m_with.appVersion)
+        addAttribute(attributes, QStringLiteral("App.%1.Version").arg(m_with.config.componentKey()),
                      *version);
     else
         logI(QStringLiteral(
             "Connect: версия приложения недоступна, атрибут App.*.Version пропущен"));
     addAttribute(attributes, "Device.DeviceGuid", m_terminalId);
-    if (const std::optional<RootPayload> &root = service<ServicePayloads>().rootPayload()) {
+    if (const std::optional<RootPayload> &root = m_with.payloads.rootPayload()) {
         const TerminalInfo &info = root->payload().terminalInfo();
         addAttribute(attributes, "Iiko.Restaurant.Address", info.restaurant().address());
         addAttribute(attributes, "Iiko.Restaurant.CompanyName", info.restaurant().companyName());
@@ -184,10 +180,12 @@ QCoro::Task<ConnectResponse> ServiceTerminals::sendConnect(ConnectOptions option
 {
     const ConnectData data(co_await connectAttributes());
     const QString terminalId = m_terminalId;
-    const QString componentKey = service<Config>().componentKey();
+    const QString componentKey = m_with.config.componentKey();
     Request<ConnectResponse> request(
-        [data, terminalId, componentKey]() -> QCoro::Task<ConnectResponse> {
-            return service<TerminalsRestClient>().sendConnect(componentKey, data, terminalId);
+        m_with.backend.requests,
+        [&client = m_with.backend.client, data, terminalId,
+         componentKey]() -> QCoro::Task<ConnectResponse> {
+            return client.sendConnect(componentKey, data, terminalId);
         },
         true, options.isShowDefaultErrors);
     if (options.withProgressDialog)
@@ -196,7 +194,7 @@ QCoro::Task<ConnectResponse> ServiceTerminals::sendConnect(ConnectOptions option
     if (!details.response)
         rethrowFailure(details, kFailedConnect);
     setData(*details.response);
-    ServiceRabbit &rabbit = service<ServiceRabbit>();
+    ServiceRabbit &rabbit = m_with.rabbit;
     rabbit.markProvisionedByHttpConnect();
     co_await rabbit.startListen(details.response->rabbitMqConfig());
     co_return *details.response;
@@ -205,13 +203,12 @@ QCoro::Task<ConnectResponse> ServiceTerminals::sendConnect(ConnectOptions option
 QCoro::Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(SubscribeOptions options)
 {
     const QString &source = options.source;
-    const QString deviceName = co_await service<ServiceDevice>().getDeviceName();
-    const std::optional<RootPayload> &root = service<ServicePayloads>().rootPayload();
+    const QString deviceName = co_await m_with.device.getDeviceName();
+    const std::optional<RootPayload> &root = m_with.payloads.rootPayload();
     if (!root) {
         logE(
             QStringLiteral("sendSubscribe[%1] пропущен: pluginConnectionData == null").arg(source));
-        service<ServiceConnectionHealth>().markSubscribeError(
-            QStringLiteral("pluginConnectionData == null"), source);
+        m_with.health.markSubscribeError(QStringLiteral("pluginConnectionData == null"), source);
         co_return std::nullopt;
     }
     const Connection connection = root->payload().connection();
@@ -220,13 +217,13 @@ QCoro::Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(Subscri
     logI(QStringLiteral("sendSubscribe[%1] старт terminalIdПлагина[%2] componentПлагина[%3] "
                         "terminalIdЛокальный[%4]")
              .arg(source, connection.terminalId(), connection.componentName(), m_terminalId));
-    const quint64 brokerContextsBefore = service<ServiceRabbit>().appliedContextCount();
+    const quint64 brokerContextsBefore = m_with.rabbit.appliedContextCount();
     const TaskData data(TaskData::kMethodSubscribe, 60,
-                        TaskPayload(m_terminalId, deviceName, service<Config>().componentKey()));
+                        TaskPayload(m_terminalId, deviceName, m_with.config.componentKey()));
     Request<TaskResponse> request(
-        [data, connection]() -> QCoro::Task<TaskResponse> {
-            return service<TerminalsRestClient>().sendTask(connection.componentName(), data,
-                                                           connection.terminalId());
+        m_with.backend.requests,
+        [&client = m_with.backend.client, data, connection]() -> QCoro::Task<TaskResponse> {
+            return client.sendTask(connection.componentName(), data, connection.terminalId());
         },
         true, options.isShowDefaultErrors);
     if (options.withProgressDialog)
@@ -238,7 +235,7 @@ QCoro::Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(Subscri
                  .arg(source)
                  .arg(elapsed.elapsed())
                  .arg(text));
-        service<ServiceConnectionHealth>().markSubscribeError(text, source);
+        m_with.health.markSubscribeError(text, source);
         rethrowFailure(details, kFailedConnect);
     }
     const TaskResponse &created = *details.response;
@@ -261,7 +258,7 @@ QCoro::Task<TaskResponse> ServiceTerminals::settleSubscribe(TaskResponse created
     bool settled = false;
     try {
         const TaskResponse task = co_await TerminalsTaskHelpers::waitForTaskSettlement(
-            created, m_taskPollInterval, m_taskMaxWait);
+            m_with.backend, created, m_taskPollInterval, m_taskMaxWait);
         logI(QStringLiteral("sendSubscribe[%1] итог taskId[%2] status[%3] totalMs[%4]")
                  .arg(source, task.id())
                  .arg(task.status())
@@ -272,8 +269,8 @@ QCoro::Task<TaskResponse> ServiceTerminals::settleSubscribe(TaskResponse created
             settled = true;
             logE(QStringLiteral("sendSubscribe[%1] задача Failed result[%2]")
                      .arg(source, resultText));
-            service<ServiceConnectionHealth>().markSubscribeError(
-                QStringLiteral("status[2] result[%1]").arg(resultText), source);
+            m_with.health.markSubscribeError(QStringLiteral("status[2] result[%1]").arg(resultText),
+                                             source);
             throw FailedSubscribeError(
                 TerminalsTaskHelpers::extractTaskErrorMessage(task.result()));
         }
@@ -282,11 +279,11 @@ QCoro::Task<TaskResponse> ServiceTerminals::settleSubscribe(TaskResponse created
             logE(QStringLiteral("sendSubscribe[%1] таймаут опроса статуса status[%2]")
                      .arg(source)
                      .arg(task.status()));
-            service<ServiceConnectionHealth>().markSubscribeError(
+            m_with.health.markSubscribeError(
                 QStringLiteral("subscribe timeout status[%1]").arg(task.status()), source);
             throw FailedSubscribeError(QStringLiteral("Таймаут ожидания guest_screen_subscribe"));
         }
-        service<ServiceConnectionHealth>().markSubscribeSuccess(source);
+        m_with.health.markSubscribeSuccess(source);
         updateSubscribedAt();
         Q_EMIT subscribeSucceeded(options.restartWatchOnSuccess);
         if (task.result()) {
@@ -296,20 +293,20 @@ QCoro::Task<TaskResponse> ServiceTerminals::settleSubscribe(TaskResponse created
             // The broker was listening while the task was open and brought a context: whatever
             // the terminal changed after that comes over the broker too, so the snapshot holds
             // nothing newer, and might be older than what is on screen.
-            if (service<ServiceRabbit>().appliedContextCount() != brokerContextsBefore) {
+            if (m_with.rabbit.appliedContextCount() != brokerContextsBefore) {
                 logI(QStringLiteral("sendSubscribe[%1] контекст не применен причина[%2]")
                          .arg(source, kReasonBrokerNewer));
                 co_return task;
             }
             // The backend stamps the task when the plugin settles it with the context.
             const QDateTime settledAt = QDateTime::fromString(task.updatedAt(), Qt::ISODateWithMs);
-            if (const std::optional<QString> dropped = service<ServiceRabbit>().checkSnapshot(
+            if (const std::optional<QString> dropped = m_with.rabbit.checkSnapshot(
                     settledAt.isValid() ? std::optional(settledAt) : std::nullopt, context)) {
                 logI(QStringLiteral("sendSubscribe[%1] контекст не применен причина[%2]")
                          .arg(source, *dropped));
                 co_return task;
             }
-            service<ServiceAppContext>().setContext(context);
+            m_with.appContext.setContext(context);
             logI(QStringLiteral("sendSubscribe[%1] контекст применен terminalIdКонтекста[%2] "
                                 "currentIikoScreen[%3] orderOpened[%4]")
                      .arg(source, context.terminalId().value_or(QStringLiteral("null")),
@@ -322,7 +319,7 @@ QCoro::Task<TaskResponse> ServiceTerminals::settleSubscribe(TaskResponse created
     } catch (const std::exception &e) {
         if (!settled) {
             logE(QStringLiteral("sendSubscribe[%1] ошибка обработки ответа").arg(source), e);
-            service<ServiceConnectionHealth>().markSubscribeError(errorText(e), source);
+            m_with.health.markSubscribeError(errorText(e), source);
         }
         throw;
     }

@@ -18,6 +18,16 @@
 #include "support/registry/registry.h"
 #include "terminals_task_helpers.h"
 
+class Clock;
+class Config;
+class ServiceAppContext;
+class ServiceConnectionHealth;
+class ServiceDevice;
+class ServicePayloads;
+class ServiceRabbit;
+class ToolsCredentialStore;
+class ToolsStorage;
+
 // The screen's registration on the terminal backend: its own terminal id, kept forever, and
 // the answer of the last connect. The broker password of that answer lives in memory only.
 class ServiceTerminals : public QObject, public Disposable
@@ -25,7 +35,26 @@ class ServiceTerminals : public QObject, public Disposable
     Q_OBJECT
 
 public:
+    // Where the registration is kept, what a connect reports of the screen, the listener it
+    // starts, the stores a subscribe fills, and the terminal backend.
+    struct Collaborators
+    {
+        const Config &config;
+        ToolsStorage &storage;
+        ToolsCredentialStore &credentials;
+        Clock &clock;
+        ServiceDevice &device;
+        ServicePayloads &payloads;
+        ServiceAppContext &appContext;
+        ServiceRabbit &rabbit;
+        ServiceConnectionHealth &health;
+        TaskBackend backend;
+        // The application's version as the build stamped it; absent when it was given none.
+        std::optional<QString> appVersion;
+    };
+
     explicit ServiceTerminals(
+        Collaborators collaborators,
         std::chrono::milliseconds taskPollInterval = TerminalsTaskHelpers::kPollInterval,
         std::chrono::milliseconds taskMaxWait = TerminalsTaskHelpers::kMaxWait);
 
@@ -80,8 +109,9 @@ private:
     static ConnectResponse withSettingsPin(const ConnectResponse &response,
                                            std::optional<QString> pin);
     // Keeps the answer's PIN in the credential store, or forgets the one kept there.
-    static void storeSettingsPin(const std::optional<ConnectResponse> &response);
+    void storeSettingsPin(const std::optional<ConnectResponse> &response);
 
+    const Collaborators m_with;
     const std::chrono::milliseconds m_taskPollInterval;
     const std::chrono::milliseconds m_taskMaxWait;
     QString m_terminalId;

@@ -21,8 +21,10 @@ namespace {
 const char kPingReset[] = "ping delivery reset";
 } // namespace
 
-TerminalHealthCheck::TerminalHealthCheck(std::chrono::milliseconds echoTimeout)
-    : m_echoTimeout(echoTimeout)
+TerminalHealthCheck::TerminalHealthCheck(Collaborators collaborators,
+                                         std::chrono::milliseconds echoTimeout)
+    : m_with(std::move(collaborators))
+    , m_echoTimeout(echoTimeout)
 {}
 
 TerminalHealthCheck::~TerminalHealthCheck()
@@ -32,7 +34,7 @@ TerminalHealthCheck::~TerminalHealthCheck()
 
 QCoro::Task<std::optional<TerminalReconnectReason>> TerminalHealthCheck::run()
 {
-    if (!service<ServiceTerminals>().connectData()) {
+    if (!m_with.terminals.connectData()) {
         logI(QStringLiteral("TerminalConnection: health-check пропущен, нет connectData"));
         co_return std::nullopt;
     }
@@ -43,7 +45,7 @@ QCoro::Task<std::optional<TerminalReconnectReason>> TerminalHealthCheck::run()
                  .arg(m_checksToSkip));
         co_return std::nullopt;
     }
-    if (!service<ServiceRabbit>().isConsuming()) {
+    if (!m_with.rabbit.isConsuming()) {
         logE(QStringLiteral("TerminalConnection: health-check — Rabbit consumer не готов"));
         co_return TerminalReconnectReason::healthRabbitDown;
     }
@@ -73,7 +75,7 @@ QCoro::Task<std::optional<TerminalReconnectReason>> TerminalHealthCheck::run()
     if (!self)
         co_return std::nullopt;
     if (delivered) {
-        service<ServiceConnectionHealth>().markPingSuccess();
+        m_with.health.markPingSuccess();
         logI(QStringLiteral("TerminalConnection: health-check успешен taskId[%1]").arg(id));
         co_return std::nullopt;
     }
@@ -88,28 +90,28 @@ QCoro::Task<TerminalHealthCheck::PingPostResult> TerminalHealthCheck::postPing()
     QPointer<TerminalHealthCheck> self(this);
     if (m_lastPingTaskId) {
         const std::optional<TaskResponse> last =
-            co_await TerminalsTaskHelpers::fetchTask(*m_lastPingTaskId);
+            co_await TerminalsTaskHelpers::fetchTask(m_with.backend, *m_lastPingTaskId);
         if (!self)
             co_return PingPostResult{PingOutcome::inconclusive, std::nullopt};
         if (last && TerminalsTaskHelpers::isTerminalOfflineFailure(*last))
             co_return PingPostResult{PingOutcome::terminalOffline, last->id()};
     }
-    const QString terminalId = service<ServiceTerminals>().terminalId();
-    const QString componentKey = service<Config>().componentKey();
+    const QString terminalId = m_with.terminals.terminalId();
+    const QString componentKey = m_with.config.componentKey();
     logI(QStringLiteral("TerminalConnection: ping POST terminalId[%1] componentKey[%2]")
              .arg(terminalId, componentKey));
     QElapsedTimer elapsed;
     elapsed.start();
     Request<TaskResponse> request(
-        [terminalId, componentKey]() -> QCoro::Task<TaskResponse> {
-            return service<TerminalsRestClient>().sendTask(componentKey,
-                                                           TaskData::guestScreenPing(), terminalId);
+        m_with.backend.requests,
+        [&client = m_with.backend.client, terminalId, componentKey]() -> QCoro::Task<TaskResponse> {
+            return client.sendTask(componentKey, TaskData::guestScreenPing(), terminalId);
         },
         true, false);
     const ResponseDetails<TaskResponse> details = co_await request.send();
     if (!self)
         co_return PingPostResult{PingOutcome::inconclusive, std::nullopt};
-    ServiceConnectionHealth &health = service<ServiceConnectionHealth>();
+    ServiceConnectionHealth &health = m_with.health;
     if (!details.response) {
         QString text = TerminalsTaskHelpers::failureText(details);
         health.markPingError(text);

@@ -12,6 +12,12 @@
 #include <qcoro/qcorotask.h>
 
 #include "app/models/connect/terminal_reconnect_reason.h"
+#include "terminals_task_helpers.h"
+
+class Config;
+class ServiceConnectionHealth;
+class ServiceRabbit;
+class ServiceTerminals;
 
 // The health check of the terminal link: a ping task sent to the screen itself, which must come
 // back over the broker in time. A few checks are skipped after a reconnect has just proven the
@@ -21,7 +27,18 @@ class TerminalHealthCheck : public QObject
     Q_OBJECT
 
 public:
-    explicit TerminalHealthCheck(std::chrono::milliseconds echoTimeout);
+    // The registration pinged from, the listener the echo must come through, the metrics told
+    // of the outcome, and where the ping task is posted and read.
+    struct Collaborators
+    {
+        const Config &config;
+        ServiceTerminals &terminals;
+        ServiceRabbit &rabbit;
+        ServiceConnectionHealth &health;
+        TaskBackend backend;
+    };
+
+    TerminalHealthCheck(Collaborators collaborators, std::chrono::milliseconds echoTimeout);
     ~TerminalHealthCheck() override;
 
     // One check: the reason to reconnect when the link proved broken; nothing when it works,
@@ -50,6 +67,7 @@ private:
     // A pending wait for an echo ends as not delivered.
     void endEchoWait();
 
+    const Collaborators m_with;
     const std::chrono::milliseconds m_echoTimeout;
     int m_checksToSkip = 0;
     std::optional<QString> m_lastPingTaskId;

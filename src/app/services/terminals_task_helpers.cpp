@@ -8,19 +8,23 @@
 #include "log_values.h"
 #include "support/libs/logger/logger_extension.h"
 
-QCoro::Task<std::optional<TaskResponse>> TerminalsTaskHelpers::fetchTask(QString taskId)
+QCoro::Task<std::optional<TaskResponse>> TerminalsTaskHelpers::fetchTask(TaskBackend backend,
+                                                                         QString taskId)
 {
     Request<TaskResponse> request(
-        [taskId]() -> QCoro::Task<TaskResponse> {
-            return service<TerminalsRestClient>().getTask(taskId);
+        backend.requests,
+        [&client = backend.client, taskId]() -> QCoro::Task<TaskResponse> {
+            return client.getTask(taskId);
         },
         true, false);
     const ResponseDetails<TaskResponse> details = co_await request.send();
     co_return details.response;
 }
 
-QCoro::Task<TaskResponse> TerminalsTaskHelpers::waitForTaskSettlement(
-    TaskResponse task, std::chrono::milliseconds pollInterval, std::chrono::milliseconds maxWait)
+QCoro::Task<TaskResponse>
+TerminalsTaskHelpers::waitForTaskSettlement(TaskBackend backend, TaskResponse task,
+                                            std::chrono::milliseconds pollInterval,
+                                            std::chrono::milliseconds maxWait)
 {
     if (task.isCompleted() || task.isFailed())
         co_return task;
@@ -38,7 +42,7 @@ QCoro::Task<TaskResponse> TerminalsTaskHelpers::waitForTaskSettlement(
             break;
         }
         co_await QCoro::sleepFor(pollInterval);
-        const std::optional<TaskResponse> answer = co_await fetchTask(task.id());
+        const std::optional<TaskResponse> answer = co_await fetchTask(backend, task.id());
         if (!answer)
             continue;
         if (answer->isCompleted() || answer->isFailed())

@@ -6,8 +6,18 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include "app/api/request_context.h"
 #include "app/models/tasks/task_response.h"
 #include "support/libs/rest/response_details.h"
+
+class TerminalsRestClient;
+
+// Where tasks are read: the terminal backend and what its requests show and report to.
+struct TaskBackend
+{
+    TerminalsRestClient &client;
+    RequestContext requests;
+};
 
 // Following a task of the terminal backend until it settles, and reading how it ended.
 class TerminalsTaskHelpers
@@ -21,11 +31,12 @@ public:
     static constexpr std::chrono::milliseconds kMaxWait = std::chrono::minutes(2);
 
     // The task's current state; absent on any failure (nothing is shown to the staff).
-    static QCoro::Task<std::optional<TaskResponse>> fetchTask(QString taskId);
+    static QCoro::Task<std::optional<TaskResponse>> fetchTask(TaskBackend backend, QString taskId);
     // Polls until the task completes or fails, at most its relative expiration times and for at
     // most `maxWait`; returns the latest known state, settled or not.
     static QCoro::Task<TaskResponse>
-    waitForTaskSettlement(TaskResponse task, std::chrono::milliseconds pollInterval = kPollInterval,
+    waitForTaskSettlement(TaskBackend backend, TaskResponse task,
+                          std::chrono::milliseconds pollInterval = kPollInterval,
                           std::chrono::milliseconds maxWait = kMaxWait);
     static bool isTerminalOfflineFailure(const TaskResponse &task);
     static std::optional<QString>

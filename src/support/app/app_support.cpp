@@ -1,9 +1,8 @@
 #include "app_support.h"
 
-#include "support/registry/registry.h"
 #include "support/tools/tools_storage.h"
 
-void AppSupport::init()
+void AppSupport::init(ToolsStorage &storage)
 {
-    service<ToolsStorage>().init();
+    storage.init();
 }

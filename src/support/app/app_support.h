@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+class ToolsStorage;
+
 class AppSupport
 {
 public:
@@ -10,5 +12,5 @@ public:
     static inline QColor color_flushbar_message = QColor(0x3C, 0xB6, 0x70);
 
     // Makes the storage usable.
-    static void init();
+    static void init(ToolsStorage &storage);
 };

@@ -21,6 +21,7 @@
 #include "support/tools/tools_progress_indicator.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/clock.h"
+#include "support/utils/launch.h"
 #include "support/utils/utils_timer.h"
 #include "support/wrappers/wrapper_package_info.h"
 #include "support/wrappers/wrapper_platform.h"
@@ -34,9 +35,13 @@ void setupSupportDI(LogOutputs additionalOutputs)
         [] { return std::make_shared<ToolsCredentialStore>(); });
     r.registerLazySingleton<ToolsFlushbar>([] { return std::make_shared<ToolsFlushbar>(); });
     r.registerLazySingleton<NavigatorKey>([] { return std::make_shared<NavigatorKey>(); });
-    r.registerLazySingleton<ToolsNavigator>([] { return std::make_shared<ToolsNavigator>(); });
+    r.registerLazySingleton<ToolsNavigator>(
+        [] { return std::make_shared<ToolsNavigator>(service<NavigatorKey>()); });
     r.registerLazySingleton<ToolsDevice>([] { return std::make_shared<ToolsDevice>(); });
-    r.registerLazySingleton<ToolsFigma>([] { return std::make_shared<ToolsFigma>(); });
+    r.registerLazySingleton<ToolsFigma>([] {
+        return std::make_shared<ToolsFigma>(service<ToolsStorage>(), service<ToolsEventBus>(),
+                                            service<QNetworkAccessManager>());
+    });
     r.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
     r.registerLazySingleton<ToolsProgressIndicator>(
         [] { return std::make_shared<ToolsProgressIndicator>(); });
@@ -44,11 +49,18 @@ void setupSupportDI(LogOutputs additionalOutputs)
         [] { return std::make_shared<QNetworkAccessManager>(); });
     r.registerLazySingleton<ImageCacheManager>([] {
         return std::make_shared<ImageCacheManager>(
+            service<QNetworkAccessManager>(),
             QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-            QStringLiteral("/images"));
+                QStringLiteral("/images"));
     });
     r.registerLazySingleton<ErrorReporter>(
         [] { return std::make_shared<ErrorReporter>(service<QNetworkAccessManager>()); });
+    // Looked up when an error escapes, so the reporter of whichever registry is current is told.
+    setUnhandledErrorReporter([](const std::exception &error) {
+        Registry &current = Registry::current();
+        if (current.isRegistered<ErrorReporter>())
+            current.get<ErrorReporter>().captureException(error);
+    });
     r.registerFactory<WrapperPlatform>([] { return std::make_shared<WrapperPlatform>(); });
     r.registerFactory<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
     r.registerFactoryParam<UtilsTimer, std::chrono::milliseconds, UtilsTimer::Callback>(
@@ -83,6 +95,17 @@ void registerLogger(bool fileSwitch, std::optional<int> lineLengthLimit,
                                         std::make_unique<SupportPrinter>(),
                                         std::make_shared<MultiOutput>(outputs), additional);
     });
+}
+
+CurrentLogOutputs currentLogOutputs()
+{
+    Registry &r = Registry::current();
+    CurrentLogOutputs outputs;
+    if (r.isRegistered<LimitedConsoleOutput>())
+        outputs.cache = &r.get<LimitedConsoleOutput>();
+    if (r.isRegistered<LimitedFileOutput>())
+        outputs.file = &r.get<LimitedFileOutput>();
+    return outputs;
 }
 
 QCoro::Task<> updateLogger(bool fileSwitch, std::chrono::milliseconds replayPause)

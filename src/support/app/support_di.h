@@ -9,7 +9,19 @@
 
 #include "support/libs/logger/log_event.h"
 
+class LimitedConsoleOutput;
+class LimitedFileOutput;
+
 using LogOutputs = std::vector<std::shared_ptr<LogOutput>>;
+
+// The logger's outputs the log viewer reads, as registered at this moment (updateLogger replaces
+// them): the cache, and the file one while the log file is written; null when not registered.
+struct CurrentLogOutputs
+{
+    const LimitedConsoleOutput *cache = nullptr;
+    const LimitedFileOutput *file = nullptr;
+};
+CurrentLogOutputs currentLogOutputs();
 
 // Registers the support tools and the logger in the current registry.
 void setupSupportDI(LogOutputs additionalOutputs);

@@ -4,7 +4,10 @@
 #include <qcoro/qcorosignal.h>
 
 #include "navigator_key.h"
-#include "support/registry/registry.h"
+
+ToolsNavigator::ToolsNavigator(NavigatorKey &key)
+    : m_key(key)
+{}
 
 QCoro::Task<QVariant> ToolsNavigator::push(const QString &screen, const QVariantMap &properties)
 {
@@ -19,7 +22,7 @@ QCoro::Task<QVariant> ToolsNavigator::pushCupertino(const QString &screen)
 QCoro::Task<QVariant> ToolsNavigator::pushWith(QString screen, int transition,
                                                QVariantMap properties)
 {
-    QPointer<NavigatorKey> key(&service<NavigatorKey>());
+    QPointer<NavigatorKey> key(&m_key);
     const int id = key->requestPush(screen, NavigatorKey::Transition(transition), properties);
     while (key) {
         const auto closed = co_await qCoro(key.data(), &NavigatorKey::closed);
@@ -31,16 +34,14 @@ QCoro::Task<QVariant> ToolsNavigator::pushWith(QString screen, int transition,
 
 void ToolsNavigator::pop(const QVariant &result)
 {
-    NavigatorKey &key = service<NavigatorKey>();
-    if (key.depth() > 1)
-        key.requestPop(result);
+    if (m_key.depth() > 1)
+        m_key.requestPop(result);
 }
 
 void ToolsNavigator::clearBackStack()
 {
-    NavigatorKey &key = service<NavigatorKey>();
-    int guard = key.depth();
-    while (key.depth() > 1 && guard-- > 0)
-        key.requestPop({});
-    key.requestCloseDialogs();
+    int guard = m_key.depth();
+    while (m_key.depth() > 1 && guard-- > 0)
+        m_key.requestPop({});
+    m_key.requestCloseDialogs();
 }

@@ -4,11 +4,15 @@
 #include <QVariant>
 #include <qcoro/qcorotask.h>
 
+class NavigatorKey;
+
 // Navigation on the root navigator. Screens are named by their QML component name, which is
 // also the route's name.
 class ToolsNavigator
 {
 public:
+    explicit ToolsNavigator(NavigatorKey &key);
+
     // Pushes the screen with a fade, its properties set from `properties`; completes with the
     // pop result.
     QCoro::Task<QVariant> push(const QString &screen, const QVariantMap &properties = {});
@@ -22,4 +26,6 @@ public:
 
 private:
     QCoro::Task<QVariant> pushWith(QString screen, int transition, QVariantMap properties);
+
+    NavigatorKey &m_key;
 };

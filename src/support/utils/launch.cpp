@@ -1,18 +1,22 @@
 #include "launch.h"
 
-#include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 
 namespace {
+std::function<void(const std::exception &)> &unhandledErrorReporter()
+{
+    static std::function<void(const std::exception &)> report;
+    return report;
+}
+
 QCoro::Task<> guarded(QCoro::Task<> task)
 {
     try {
         co_await std::move(task);
     } catch (const std::exception &e) {
         logE(QStringLiteral("Unhandled error: ") + errorText(e) + QLatin1Char('\n'));
-        if (Registry::current().isRegistered<ErrorReporter>())
-            service<ErrorReporter>().captureException(e);
+        if (const auto &report = unhandledErrorReporter())
+            report(e);
     } catch (...) {
         logE(QStringLiteral("Unhandled error: unknown exception\n"));
     }
@@ -22,4 +26,9 @@ QCoro::Task<> guarded(QCoro::Task<> task)
 void launch(QCoro::Task<> task)
 {
     guarded(std::move(task));
+}
+
+void setUnhandledErrorReporter(std::function<void(const std::exception &)> report)
+{
+    unhandledErrorReporter() = std::move(report);
 }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 
+#include "support/app/support_di.h"
 #include "support/libs/debug/debug_text_file.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/tools/tools_flushbar.h"
@@ -47,15 +48,17 @@ QVariantList ScreenLogsController::chipStates() const
 
 void ScreenLogsController::load()
 {
+    const CurrentLogOutputs outputs = currentLogOutputs();
     std::optional<LogsSource::FileLines> file;
     try {
-        file = LogsSource::fileLines();
+        file = LogsSource::fileLines(outputs.file);
         if (file && file->problem)
             logE(QStringLiteral("ScreenLogs"), *file->problem);
     } catch (const std::exception &e) {
         logE(QStringLiteral("ScreenLogs"), e);
     }
-    m_items.load(LogsSource::cachedLines(), file, LogsSource::cacheLimit());
+    m_items.load(LogsSource::cachedLines(outputs.cache), file,
+                 LogsSource::cacheLimit(outputs.cache));
     Q_EMIT filtersChanged();
 }
 

@@ -10,13 +10,14 @@
 #include "views/widgets/view_alert_presenter.h"
 
 HomeScreenController::HomeScreenController(const ServiceAppContext &context,
+                                           ScreenHomeStartup::Collaborators startup,
                                            ViewAlertPresenter &alerts,
                                            const ServiceDisplayScale &scale, ToolsEventBus &bus,
                                            QObject *parent)
     : QObject(parent)
     , m_context(context)
     , m_scale(scale)
-    , m_startup([&alerts](bool isCancelable) {
+    , m_startup(std::move(startup), [&alerts](bool isCancelable) {
         alerts.openDialog(QStringLiteral("DialogConnect"), isCancelable);
     })
     , m_refresh(bus, [this] { rebuild(); })

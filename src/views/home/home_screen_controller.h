@@ -28,7 +28,8 @@ class HomeScreenController : public QObject
 
 public:
     explicit HomeScreenController(QObject *parent = nullptr);
-    HomeScreenController(const ServiceAppContext &context, ViewAlertPresenter &alerts,
+    HomeScreenController(const ServiceAppContext &context, ScreenHomeStartup::Collaborators startup,
+                         ViewAlertPresenter &alerts,
                          const ServiceDisplayScale &scale, ToolsEventBus &bus,
                          QObject *parent = nullptr);
 

@@ -5,35 +5,30 @@
 
 #include "support/libs/logger/limited_console_output.h"
 #include "support/libs/logger/limited_file_output.h"
-#include "support/registry/registry.h"
 #include "support/tools/credential_mask.h"
 
-QStringList LogsSource::cachedLines()
+QStringList LogsSource::cachedLines(const LimitedConsoleOutput *cache)
 {
     QStringList lines;
-    if (!Registry::current().isRegistered<LimitedConsoleOutput>())
+    if (!cache)
         return lines;
-    for (const OutputEvent &event : service<LimitedConsoleOutput>().getCash())
+    for (const OutputEvent &event : cache->getCash())
         lines.append(event.text());
     return lines;
 }
 
-int LogsSource::cacheLimit()
+int LogsSource::cacheLimit(const LimitedConsoleOutput *cache)
 {
-    if (!Registry::current().isRegistered<LimitedConsoleOutput>())
-        return 0;
-    return service<LimitedConsoleOutput>().limit();
+    return cache ? cache->limit() : 0;
 }
 
-std::optional<LogsSource::FileLines> LogsSource::fileLines(qint64 maxBytes)
+std::optional<LogsSource::FileLines> LogsSource::fileLines(const LimitedFileOutput *file,
+                                                           qint64 maxBytes)
 {
-    if (!Registry::current().isRegistered<LimitedFileOutput>())
+    if (!file || !file->fileSource())
         return std::nullopt;
-    const LimitedFileOutput &output = service<LimitedFileOutput>();
-    if (!output.fileSource())
-        return std::nullopt;
-    FileLines result = readTail(output.fileSource()->path(), maxBytes);
-    result.rowLimit = output.rowLimit();
+    FileLines result = readTail(file->fileSource()->path(), maxBytes);
+    result.rowLimit = file->rowLimit();
     return result;
 }
 

@@ -12,19 +12,10 @@
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/rest/http_client_builder.h"
 #include "support/libs/rest/http_log_text.h"
-#include "support/registry/registry.h"
 #include "support/tools/tools_event_bus.h"
 #include "support/tools/tools_storage.h"
 
 namespace {
-
-std::shared_ptr<HttpClient> newClient(qint64 maxBytes, std::chrono::milliseconds deadline)
-{
-    auto client = HttpClientBuilder::instanceHttpClient({}, {});
-    client->setMaxResponseBytes(maxBytes);
-    client->setDeadline(deadline);
-    return client;
-}
 
 // "images" -> node id of the endpoint's answer. Only a web address is fetched: an answer must
 // not make the screen read a local file.
@@ -59,13 +50,25 @@ QString loadErrorText(const std::exception &error)
 
 } // namespace
 
-ToolsFigma::ToolsFigma()
-    : ToolsFigma(Limits{})
+ToolsFigma::ToolsFigma(ToolsStorage &storage, ToolsEventBus &events, QNetworkAccessManager &network)
+    : ToolsFigma(storage, events, network, Limits{})
 {}
 
-ToolsFigma::ToolsFigma(Limits limits)
-    : m_limits(limits)
+ToolsFigma::ToolsFigma(ToolsStorage &storage, ToolsEventBus &events, QNetworkAccessManager &network,
+                       Limits limits)
+    : m_storage(storage)
+    , m_events(events)
+    , m_network(network)
+    , m_limits(limits)
 {}
+
+std::shared_ptr<HttpClient> ToolsFigma::newClient(qint64 maxBytes) const
+{
+    auto client = HttpClientBuilder::instanceHttpClient(m_network, {}, {});
+    client->setMaxResponseBytes(maxBytes);
+    client->setDeadline(m_limits.deadline);
+    return client;
+}
 
 void ToolsFigma::init(QString token, QUrl apiHost)
 {
@@ -75,28 +78,28 @@ void ToolsFigma::init(QString token, QUrl apiHost)
 
 bool ToolsFigma::isFigmaEnabled()
 {
-    return service<ToolsStorage>().getBool(kEnabledKey);
+    return m_storage.getBool(kEnabledKey);
 }
 
 void ToolsFigma::setFigmaEnabled(bool value)
 {
-    service<ToolsStorage>().putBool(kEnabledKey, value);
+    m_storage.putBool(kEnabledKey, value);
 }
 
 QString ToolsFigma::getFigmaUrl()
 {
-    return service<ToolsStorage>().getString(kUrlKey);
+    return m_storage.getString(kUrlKey);
 }
 
 QCoro::Task<QByteArray> ToolsFigma::setFigmaUrl(QString url)
 {
-    service<ToolsStorage>().putString(kUrlKey, url);
+    m_storage.putString(kUrlKey, url);
     const quint64 generation = ++m_generation;
     m_figmaUrl = url;
     m_isLoading = true;
     m_imageBytes.clear();
     m_loadError.reset();
-    service<ToolsEventBus>().post(EventFigmaUpdate());
+    m_events.post(EventFigmaUpdate());
 
     std::optional<QString> failure;
     QByteArray bytes;
@@ -112,7 +115,7 @@ QCoro::Task<QByteArray> ToolsFigma::setFigmaUrl(QString url)
     m_isLoading = false;
     m_imageBytes = failure ? QByteArray() : bytes;
     m_loadError = failure;
-    service<ToolsEventBus>().post(EventFigmaUpdate());
+    m_events.post(EventFigmaUpdate());
     // A copy: QCoro moves from a non-const lvalue handed to co_return, and that would empty
     // the member.
     co_return QByteArray(m_imageBytes);
@@ -133,7 +136,7 @@ QCoro::Task<QByteArray> ToolsFigma::loadFromUrl(QString url)
     HttpRequestOptions request;
     request.uri = imagesEndpoint(*frame, nodeId);
     request.setHeader(kTokenHeader, m_figmaToken);
-    const auto apiClient = newClient(m_limits.maxAnswerBytes, m_limits.deadline);
+    const auto apiClient = newClient(m_limits.maxAnswerBytes);
     const HttpResponse answer = co_await apiClient->send(std::move(request));
     if (answer.statusCode != 200)
         throw FigmaLoadError(QStringLiteral("Error: UNKNOWN"));
@@ -143,7 +146,7 @@ QCoro::Task<QByteArray> ToolsFigma::loadFromUrl(QString url)
 
     HttpRequestOptions imageRequest;
     imageRequest.uri = *imageUrl;
-    const auto imageClient = newClient(m_limits.maxImageBytes, m_limits.deadline);
+    const auto imageClient = newClient(m_limits.maxImageBytes);
     std::optional<HttpResponse> image;
     std::optional<HttpFailure> refused;
     try {

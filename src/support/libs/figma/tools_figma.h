@@ -1,12 +1,18 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
 #include <qcoro/qcorotask.h>
+
+class HttpClient;
+class QNetworkAccessManager;
+class ToolsEventBus;
+class ToolsStorage;
 
 // The designers' mock-up for pixel checks: the frame link staff typed, the frame's picture
 // fetched as PNG through the design tool's images API, and the overlay switch. The picture is
@@ -34,8 +40,9 @@ public:
     static inline const QString kUrlKey = QStringLiteral("ToolsFigma.figmaUrlKey");
     static inline const QString kTokenHeader = QStringLiteral("X-Figma-Token");
 
-    ToolsFigma();
-    explicit ToolsFigma(Limits limits);
+    ToolsFigma(ToolsStorage &storage, ToolsEventBus &events, QNetworkAccessManager &network);
+    ToolsFigma(ToolsStorage &storage, ToolsEventBus &events, QNetworkAccessManager &network,
+               Limits limits);
 
     // The personal access token and the API host ("https://host") of the installation; without
     // either, every fetch fails with its text and sends nothing.
@@ -64,7 +71,11 @@ public:
 
 private:
     QUrl imagesEndpoint(const FrameRef &frame, const QString &nodeId) const;
+    std::shared_ptr<HttpClient> newClient(qint64 maxBytes) const;
 
+    ToolsStorage &m_storage;
+    ToolsEventBus &m_events;
+    QNetworkAccessManager &m_network;
     Limits m_limits;
     QString m_figmaToken;
     QUrl m_apiHost;

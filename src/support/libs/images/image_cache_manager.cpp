@@ -31,16 +31,16 @@ const QList<QPair<QString, QString>> &ImageCacheManager::acceptImageHeaders()
     return headers;
 }
 
-ImageCacheManager::ImageCacheManager(QString directory)
-    : ImageCacheManager(std::move(directory), Limits{})
+ImageCacheManager::ImageCacheManager(QNetworkAccessManager &network, QString directory)
+    : ImageCacheManager(network, std::move(directory), Limits{})
 {}
 
-ImageCacheManager::ImageCacheManager(QString directory, Limits limits,
-                                     std::shared_ptr<const ImageDecoder> decoder)
+ImageCacheManager::ImageCacheManager(QNetworkAccessManager &network, QString directory,
+                                     Limits limits, std::shared_ptr<const ImageDecoder> decoder)
     : m_disk(std::move(directory), limits.maxCacheBytes)
     , m_decoder(decoder ? std::move(decoder)
                         : std::make_shared<const ImageDecoder>(limits.maxAllocationMb))
-    , m_client(HttpClientBuilder::instanceHttpClient({}, {}))
+    , m_client(HttpClientBuilder::instanceHttpClient(network, {}, {}))
 {
     m_client->setMaxResponseBytes(limits.maxDownloadBytes);
     m_client->setDeadline(limits.downloadDeadline);

@@ -16,6 +16,7 @@
 #include "image_disk_cache.h"
 
 class HttpClient;
+class QNetworkAccessManager;
 
 // The one source of network pictures: a URL is downloaded once through the logged HTTP client
 // and then served from the bounded disk cache, also after a restart and while offline. Only
@@ -36,9 +37,9 @@ public:
     // What a picture request asks for: the formats the screen can show.
     static const QList<QPair<QString, QString>> &acceptImageHeaders();
 
-    explicit ImageCacheManager(QString directory);
+    ImageCacheManager(QNetworkAccessManager &network, QString directory);
     // `decoder` replaces the one made from the limits, for a test that watches the decoding.
-    ImageCacheManager(QString directory, Limits limits,
+    ImageCacheManager(QNetworkAccessManager &network, QString directory, Limits limits,
                       std::shared_ptr<const ImageDecoder> decoder = nullptr);
     ~ImageCacheManager();
 

@@ -3,7 +3,6 @@
 #include <QNetworkAccessManager>
 
 #include "compact_log_interceptor.h"
-#include "support/registry/registry.h"
 
 namespace {
 std::chrono::milliseconds g_timeout = HttpClient::kDefaultTimeout;
@@ -31,10 +30,11 @@ std::chrono::milliseconds HttpClientBuilder::deadline()
 }
 
 std::shared_ptr<HttpClient>
-HttpClientBuilder::instanceHttpClient(const ConfigureClient &configureClient,
+HttpClientBuilder::instanceHttpClient(QNetworkAccessManager &network,
+                                      const ConfigureClient &configureClient,
                                       ConfigureRequest configureRequest, LogType logType)
 {
-    auto client = std::make_shared<HttpClient>(service<QNetworkAccessManager>());
+    auto client = std::make_shared<HttpClient>(network);
     client->setTimeout(g_timeout);
     client->setDeadline(g_deadline, HttpClient::DeadlineFrom::send);
     client->addInterceptor(

@@ -6,6 +6,8 @@
 #include "http_client.h"
 #include "request_configure_interceptor.h"
 
+class QNetworkAccessManager;
+
 // Builds every backend client the same way: shared time-outs, the configure step, the log
 // step, then the client's own interceptors.
 class HttpClientBuilder
@@ -15,7 +17,8 @@ public:
 
     using ConfigureClient = std::function<void(HttpClient &)>;
 
-    static std::shared_ptr<HttpClient> instanceHttpClient(const ConfigureClient &configureClient,
+    static std::shared_ptr<HttpClient> instanceHttpClient(QNetworkAccessManager &network,
+                                                          const ConfigureClient &configureClient,
                                                           ConfigureRequest configureRequest,
                                                           LogType logType = CompactLog);
 

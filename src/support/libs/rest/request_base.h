@@ -9,9 +9,9 @@
 #include "error_executor.h"
 #include "http_types.h"
 #include "request_exception_mapper.h"
+#include "request_tools.h"
 #include "response_details.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_progress_indicator.h"
 #include "support/utils/launch.h"
@@ -26,12 +26,13 @@ public:
     using Call = std::function<QCoro::Task<T>()>;
     using DisplayError = std::function<void(const std::optional<QString> &)>;
 
-    RequestBase(Call call, RequestExceptionMapper mapper)
+    RequestBase(RequestTools tools, Call call, RequestExceptionMapper mapper)
         : m_call(std::move(call))
         , m_mapper(std::move(mapper))
-        , m_displayError([](const std::optional<QString> &text) {
+        , m_progress(tools.progress)
+        , m_displayError([&flushbar = tools.flushbar](const std::optional<QString> &text) {
             if (text)
-                service<ToolsFlushbar>().showError(*text);
+                flushbar.showError(*text);
         })
     {}
     virtual ~RequestBase() = default;
@@ -127,7 +128,7 @@ protected:
     {
         if (!m_progressKey)
             return;
-        launch(service<ToolsProgressIndicator>().hide(*m_progressKey));
+        launch(m_progress.hide(*m_progressKey));
         m_progressKey.reset();
     }
 
@@ -139,7 +140,7 @@ private:
             return;
         // The overlay may outlive this request by its hide delay: cancel only while alive.
         std::weak_ptr<bool> alive = m_alive;
-        m_progressKey = service<ToolsProgressIndicator>().show(m_cancelable, [this, alive] {
+        m_progressKey = m_progress.show(m_cancelable, [this, alive] {
             if (!alive.expired())
                 cancel();
         });
@@ -205,6 +206,7 @@ private:
 
     Call m_call;
     RequestExceptionMapper m_mapper;
+    ToolsProgressIndicator &m_progress;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_cancelled = false;
     std::optional<ToolsProgressIndicator::Key> m_progressKey;
