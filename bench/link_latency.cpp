@@ -81,10 +81,8 @@ int main(int argc, char **argv)
     FakeTerminalBackend backend(admin, *broker);
     r.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
         {{QStringLiteral("backends/terminals_base_url"), backend.url()}})));
-    r.registerLazySingleton<Translate>(
-        [] { return std::make_shared<Translate>("ru", AppTranslates::keyTable()); });
-    r.registerLazySingleton<ServiceOrvelBuildConfig>(
-        [] { return std::make_shared<ServiceOrvelBuildConfig>(); });
+    r.registerLazySingleton<Translate>([] { return makeTranslate(QStringLiteral("ru")); });
+    r.registerLazySingleton<ServiceOrvelBuildConfig>([] { return makeServiceOrvelBuildConfig(); });
     r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
     r.registerLazySingleton<TokenSource>(
         [] { return Registry::current().getShared<ServiceAuth>(); });
@@ -99,8 +97,7 @@ int main(int argc, char **argv)
     });
     r.registerLazySingleton<ServiceTerminalConnection>(
         [] { return std::make_shared<ServiceTerminalConnection>(); });
-    r.registerLazySingleton<ServiceAppContext>(
-        [] { return std::make_shared<ServiceAppContext>(); });
+    r.registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
     r.registerLazySingleton<ServiceConnectionHealth>(
         [] { return std::make_shared<ServiceConnectionHealth>(); });
     r.registerLazySingleton<ServiceRabbit>([] {

@@ -1,9 +1,12 @@
 #include "di.h"
 
+#include <QNetworkAccessManager>
+
 #include "app/api/auth_rest_client.h"
 #include "app/api/payloads_rest_client.h"
 #include "app/api/terminals_rest_client.h"
 #include "app/api/token_source.h"
+#include "app/app.h"
 #include "app/app_assets.h"
 #include "app/app_translates.h"
 #include "app/libs/orvel_core/services/service_orvel_base_url.h"
@@ -30,10 +33,21 @@
 #include "app/tools/tools_mapper.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
+#include "support/app/app_support.h"
 #include "support/app/support_di.h"
+#include "support/libs/error_reporting/error_reporter.h"
+#include "support/libs/figma/tools_figma.h"
+#include "support/libs/images/image_cache_manager.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/logger/stderr_output.h"
 #include "support/registry/registry.h"
+#include "support/tools/navigator_key.h"
+#include "support/tools/tools_credential_store.h"
+#include "support/tools/tools_device.h"
+#include "support/tools/tools_event_bus.h"
+#include "support/tools/tools_flushbar.h"
+#include "support/tools/tools_navigator.h"
+#include "support/tools/tools_progress_indicator.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/clock.h"
 #include "support/wrappers/systemd_notifier.h"
@@ -67,18 +81,14 @@ void setupDI()
     setupSupportDI(std::move(additionalOutputs));
     // The packaged assets every later service reads.
     r.registerLazySingleton<AppAssets>([] { return std::make_shared<AppAssets>(); });
-    r.registerLazySingleton<Translate>([] {
-        return std::make_shared<Translate>(service<Config>().languageCode(),
-                                           AppTranslates::keyTable());
-    });
+    r.registerLazySingleton<Translate>(
+        [] { return makeTranslate(service<Config>().languageCode()); });
     r.registerLazySingleton<ServiceOrvelBuildConfig>(&makeServiceOrvelBuildConfig);
-    r.registerLazySingleton<ServiceOrvelDesign>(
-        [] { return std::make_shared<ServiceOrvelDesign>(); });
-    r.registerLazySingleton<ServiceOrvelDebug>(
-        [] { return std::make_shared<ServiceOrvelDebug>(); });
+    r.registerLazySingleton<ServiceOrvelDesign>(&makeServiceOrvelDesign);
+    r.registerLazySingleton<ServiceOrvelDebug>([] { return makeServiceOrvelDebug(); });
     r.registerLazySingleton<ServiceOrvelBaseUrl>(
         [] { return std::make_shared<ServiceOrvelBaseUrl>(); });
-    r.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
+    r.registerLazySingleton<ServiceAssets>([] { return makeServiceAssets(); });
     r.registerLazySingleton<ServiceAuth>([] {
         auto auth = std::make_shared<ServiceAuth>();
         superviseAuth(*auth);
@@ -94,8 +104,7 @@ void setupDI()
     });
     r.registerLazySingleton<ServiceTerminalConnection>(
         [] { return std::make_shared<ServiceTerminalConnection>(); });
-    r.registerLazySingleton<ServiceAppContext>(
-        [] { return std::make_shared<ServiceAppContext>(); });
+    r.registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
     r.registerLazySingleton<ServiceConnectionHealth>(
         [] { return std::make_shared<ServiceConnectionHealth>(); });
     r.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
@@ -117,12 +126,13 @@ void setupDI()
         return std::make_shared<TerminalsRestClient>(
             baseUrl(service<Config>().terminalsBaseUrl(), DeploymentSettings::terminalsBaseUrl));
     });
-    r.registerLazySingleton<ServiceDishImages>(
-        [] { return std::make_shared<ServiceDishImages>(); });
+    r.registerLazySingleton<ServiceDishImages>(&makeServiceDishImages);
     r.registerLazySingleton<ServiceDisplayScale>(
         [] { return std::make_shared<ServiceDisplayScale>(); });
     r.registerLazySingleton<ServiceCrashLoop>([] {
-        return std::make_shared<ServiceCrashLoop>(service<ToolsStorage>(), service<Clock>());
+        return std::make_shared<ServiceCrashLoop>(service<ToolsStorage>(), service<Clock>(),
+                                                  service<ToolsEventBus>(),
+                                                  service<ServiceAppContext>());
     });
     r.registerLazySingleton<ServiceWatchdog>(
         [] { return std::make_shared<ServiceWatchdog>(SystemdNotifier::watchdogPeriod()); });
@@ -131,12 +141,91 @@ void setupDI()
     r.registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });
 }
 
+QCoro::Task<> startServices()
+{
+    const Config &config = service<Config>();
+    ToolsDevice &deviceTools = service<ToolsDevice>();
+    deviceTools.lockScreenLandscape();
+    deviceTools.setStatusBarDark();
+    AppSupport::init();
+    // Before anything that might fail at start: a crash there counts too. The context store it
+    // restores into is made with it.
+    ServiceCrashLoop &crashLoop = service<ServiceCrashLoop>();
+    crashLoop.init();
+    co_await service<Translate>().init();
+    co_await service<ServiceOrvelBuildConfig>().init();
+    co_await service<ServiceAssets>().init();
+    App::initFigma(config.deployment(), service<ToolsFigma>());
+    co_await service<ServiceAuth>().init();
+    ServiceDevice &device = service<ServiceDevice>();
+    device.init();
+    co_await device.getDeviceName();
+    service<ServicePayloads>().init();
+    co_await service<ServiceTerminals>().init();
+    crashLoop.restoreLastGoodContext();
+    service<ServiceConnectionHealth>().init();
+    App::switchDebugModeOn(service<ServiceOrvelDebug>());
+}
+
+void startErrorReports()
+{
+    App::startErrorReporting(service<ErrorReporter>(), service<Config>().deployment(),
+                             service<NavigatorKey>());
+}
+
+std::shared_ptr<Translate> makeTranslate(QString languageCode)
+{
+    return std::make_shared<Translate>(service<ToolsEventBus>(), service<AppAssets>(),
+                                       std::move(languageCode), AppTranslates::keyTable());
+}
+
 std::shared_ptr<ServiceOrvelBuildConfig> makeServiceOrvelBuildConfig()
 {
-    auto builds = std::make_shared<ServiceOrvelBuildConfig>();
+    auto builds = std::make_shared<ServiceOrvelBuildConfig>(
+        service<AppAssets>(), service<QNetworkAccessManager>(), service<Config>().deployment(),
+        service<ToolsStorage>(), service<ToolsCredentialStore>());
     QObject::connect(builds.get(), &ServiceOrvelBuildConfig::buildConfigChanged, builds.get(),
                      [] { service<ServiceOrvelDesign>().onBuildConfigUpdate(); });
     return builds;
+}
+
+std::shared_ptr<ServiceOrvelDesign> makeServiceOrvelDesign()
+{
+    return std::make_shared<ServiceOrvelDesign>(
+        service<ToolsEventBus>(), service<ServiceDisplayScale>(), service<ServiceOrvelBaseUrl>(),
+        service<ServiceOrvelBuildConfig>(), service<ToolsStorage>(),
+        service<Config>().languageCode());
+}
+
+std::shared_ptr<ServiceOrvelDebug> makeServiceOrvelDebug(std::chrono::milliseconds replayPause)
+{
+    return std::make_shared<ServiceOrvelDebug>(
+        ServiceOrvelDebug::Services{service<ToolsStorage>(), service<ToolsEventBus>(),
+                                    service<ServiceOrvelDesign>(),
+                                    service<ServiceOrvelBuildConfig>(), service<AppAssets>(),
+                                    service<ToolsProgressIndicator>(), service<ToolsFlushbar>(),
+                                    service<ToolsNavigator>(), service<NavigatorKey>()},
+        replayPause);
+}
+
+std::shared_ptr<ServiceAssets> makeServiceAssets(FontsLoader::Engine fonts)
+{
+    const AppAssets &assets = service<AppAssets>();
+    return std::make_shared<ServiceAssets>(
+        assets, service<ServiceOrvelDesign>(), service<ServiceOrvelBuildConfig>(),
+        service<ErrorReporter>(), FontsLoader(assets, std::move(fonts)));
+}
+
+std::shared_ptr<ServiceAppContext> makeServiceAppContext(std::chrono::milliseconds retryCheck)
+{
+    return std::make_shared<ServiceAppContext>(service<ToolsEventBus>(), service<Clock>(),
+                                               service<ImageCacheManager>(), retryCheck);
+}
+
+std::shared_ptr<ServiceDishImages> makeServiceDishImages()
+{
+    return std::make_shared<ServiceDishImages>(
+        service<ServiceOrvelDesign>(), service<ImageCacheManager>(), service<ToolsEventBus>());
 }
 
 std::shared_ptr<ServiceRabbit> makeServiceRabbit(ServiceRabbitTimings timings)

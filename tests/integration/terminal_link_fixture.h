@@ -48,10 +48,9 @@ protected:
         r.unregister<Config>();
         r.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
             {{QStringLiteral("backends/terminals_base_url"), backend->url()}})));
-        r.registerLazySingleton<Translate>(
-            [] { return std::make_shared<Translate>("ru", AppTranslates::keyTable()); });
+        r.registerLazySingleton<Translate>([] { return makeTranslate(QStringLiteral("ru")); });
         r.registerLazySingleton<ServiceOrvelBuildConfig>(
-            [] { return std::make_shared<ServiceOrvelBuildConfig>(); });
+            [] { return makeServiceOrvelBuildConfig(); });
         r.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
         r.registerLazySingleton<TokenSource>(
             [] { return Registry::current().getShared<ServiceAuth>(); });

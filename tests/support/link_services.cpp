@@ -15,8 +15,7 @@ void registerLinkServices(Registry &registry, ServiceRabbitTimings rabbitTimings
         [] { return std::make_shared<ServicePayloads>(); });
     registry.registerLazySingleton<ServiceTerminals>(
         [] { return std::make_shared<ServiceTerminals>(); });
-    registry.registerLazySingleton<ServiceAppContext>(
-        [] { return std::make_shared<ServiceAppContext>(); });
+    registry.registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
     registry.registerLazySingleton<ServiceConnectionHealth>(
         [] { return std::make_shared<ServiceConnectionHealth>(); });
     registry.registerLazySingleton<ServiceRabbit>(

@@ -251,8 +251,7 @@ protected:
         });
         r.registerLazySingleton<ServiceTerminalConnection>(
             [] { return std::make_shared<ServiceTerminalConnection>(); });
-        r.registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
+        r.registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
         r.registerSingleton<ViewAlertPresenter>(overlay);
         service<NavigatorKey>().attachRoot();
         overlay->setHostReady(true);

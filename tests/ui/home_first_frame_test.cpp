@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/di.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_log_sender.h"
@@ -23,8 +24,7 @@ protected:
     void SetUp() override
     {
         DesignTest::SetUp();
-        registry->registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
+        registry->registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
         registry->registerLazySingleton<ServicePayloads>(
             [] { return std::make_shared<ServicePayloads>(); });
         // No log store is named: shipping is off.

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 
 #include "app/app_assets.h"
+#include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
@@ -254,10 +255,8 @@ protected:
         registry->unregister<AppAssets>();
         registry->registerLazySingleton<AppAssets>([] { return std::make_shared<AppAssets>(); });
         registry->unregister<ServiceAssets>();
-        registry->registerLazySingleton<ServiceAssets>(
-            [] { return std::make_shared<ServiceAssets>(); });
-        registry->registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
+        registry->registerLazySingleton<ServiceAssets>([] { return makeServiceAssets(); });
+        registry->registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
         // Unpaired: the screen asks for the connect dialog, which this window does not host.
         registry->registerLazySingleton<ServicePayloads>(
             [] { return std::make_shared<ServicePayloads>(); });
@@ -282,8 +281,7 @@ protected:
             });
         }
         servePromoPictures(greetings);
-        registry->registerLazySingleton<ServiceDishImages>(
-            [] { return std::make_shared<ServiceDishImages>(); });
+        registry->registerLazySingleton<ServiceDishImages>([] { return makeServiceDishImages(); });
         bool done = false;
         auto task = startUp(done);
         ASSERT_TRUE(waitFor([&] { return done; }));

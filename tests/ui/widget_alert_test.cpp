@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include "app/libs/orvel_core/services/service_orvel_design.h"
+#include "app/libs/orvel_core/translate/translate.h"
 #include "app/models/events/event_app_context_changed.h"
 #include "support/design_test.h"
 #include "support/tools/navigator_key.h"
@@ -29,8 +30,8 @@ class WidgetAlertTest : public DesignTest
 protected:
     AlertSpec errorRetry()
     {
-        AlertSpec alertSpec =
-            AlertSpec::errorRetry(QStringLiteral("ping failed"), [this] { ++taps; });
+        AlertSpec alertSpec = AlertSpec::errorRetry(
+            service<Translate>().texts(), QStringLiteral("ping failed"), [this] { ++taps; });
         alertSpec.onButtonTapResult = QStringLiteral("retry");
         return alertSpec;
     }
@@ -294,8 +295,9 @@ TEST_F(WidgetAlertTest, ConfirmationDrawsItsSecondButtonInTheStyle)
 {
     for (const char *style : {"basic", "classic", "modern"}) {
         service<ServiceOrvelDesign>().setDesignConfigType(QString::fromLatin1(style));
-        auto alert = make(
-            AlertSpec::confirmation(QStringLiteral("Отвязать?"), QString(), QStringLiteral("Да")));
+        auto alert =
+            make(AlertSpec::confirmation(service<Translate>().texts(), QStringLiteral("Отвязать?"),
+                                         QString(), QStringLiteral("Да")));
         QObject *view = open(alert.get());
         ASSERT_TRUE(view) << style;
         QList<QQuickItem *> shown;

@@ -147,7 +147,9 @@ TEST_F(CredentialCanaryTest, NoSecretOrGuestDataReachesTheLogTheSettingsTheTrack
     const QString logged = loggedMessages().join(QLatin1Char('\n'));
     const QString file = fileText("app_logs.txt");
     const QString settingsFile = fileText("prefs.ini");
-    const QString debugData = homeDebugData().toFilteredText(QString());
+    const QString debugData =
+        homeDebugData(service<ServiceTerminals>(), service<ServiceAppContext>())
+            .toFilteredText(QString());
     QString shipped;
     for (const LokiReceiver::Push &push : loki.pushes())
         shipped += QString::fromUtf8(push.body);

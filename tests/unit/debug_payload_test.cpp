@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/di.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
@@ -86,8 +87,7 @@ protected:
             [] { return std::make_shared<ServicePayloads>(); });
         registry->registerLazySingleton<ServiceTerminals>(
             [] { return std::make_shared<ServiceTerminals>(); });
-        registry->registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
+        registry->registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
         runToEnd(service<ServiceTerminals>().init());
     }
     void TearDown() override { StartPayload::apply(std::nullopt); }
@@ -97,7 +97,8 @@ protected:
 
 TEST_F(HomeDebugDataTest, UnpairedScreenShowsItsIdAndNullsInOrder)
 {
-    const DebugPayload payload = homeDebugData();
+    const DebugPayload payload =
+        homeDebugData(service<ServiceTerminals>(), service<ServiceAppContext>());
     QStringList names;
     for (const DebugItem &item : payload.items())
         names.append(item.name);
@@ -117,7 +118,8 @@ TEST_F(HomeDebugDataTest, ConnectedScreenShowsConfigWithoutTheSettingsPin)
     service<ServiceAppContext>().setContext(AppContext::fromJson(fixtureJson("app_context.json")));
     StartPayload::apply(PayloadData::fromJson(fixtureJson("root_payload.json")["payload"]));
 
-    const QString text = homeDebugData().toFilteredText({});
+    const QString text =
+        homeDebugData(service<ServiceTerminals>(), service<ServiceAppContext>()).toFilteredText({});
     EXPECT_FALSE(text.contains(QStringLiteral("7391"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("settings_pin: ***")));
     EXPECT_TRUE(text.contains(QStringLiteral("session_timeout_minutes: 30")));

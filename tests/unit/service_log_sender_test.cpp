@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "app/di.h"
 #include "app/services/log_sender_output.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_log_sender.h"
@@ -43,8 +44,7 @@ protected:
         registry->registerLazySingleton<ServiceTerminals>(
             [] { return std::make_shared<ServiceTerminals>(); });
         runToEnd(service<ServiceTerminals>().init());
-        registry->registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
+        registry->registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
         useSender(settings());
     }
 

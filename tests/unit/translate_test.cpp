@@ -166,7 +166,8 @@ TEST_F(TranslateLibraryTest, ServesTheKeysItIsGivenAndNamesTheRest)
         return std::nullopt;
     };
     keys->pluralBonus = [](qint64 count) { return QStringLiteral("баллов: %1").arg(count); };
-    const Translate translate(QStringLiteral("ru"), keys);
+    const AppAssets assets(tempDir.path());
+    const Translate translate(service<ToolsEventBus>(), assets, QStringLiteral("ru"), keys);
     const TranslateTexts texts = translate.texts();
 
     EXPECT_EQ(texts.text(QStringLiteral("known")), QStringLiteral("Текст"));

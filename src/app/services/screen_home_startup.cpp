@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/alert_presenter.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_payloads.h"
@@ -100,10 +101,11 @@ bool ScreenHomeStartup::skipBootstrapErrorIfOperational()
 QCoro::Task<> ScreenHomeStartup::showErrorRetry(QString errorText)
 {
     QPointer<ScreenHomeStartup> self(this);
-    AlertSpec alert = AlertSpec::errorRetry(std::move(errorText), [self] {
-        if (self)
-            launch(self->checkConfig());
-    });
+    AlertSpec alert =
+        AlertSpec::errorRetry(service<Translate>().texts(), std::move(errorText), [self] {
+            if (self)
+                launch(self->checkConfig());
+        });
     alert.isCancelable = false;
     co_await service<AlertPresenter>().show(std::move(alert));
 }

@@ -4,6 +4,7 @@
 
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/service_terminals.h"
 #include "app/view_rules/home_debug_data.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/registry/registry.h"
@@ -52,7 +53,8 @@ void HomeScreenController::checkConfigAfterFirstFrame(QQuickWindow *window)
 
 QVariant HomeScreenController::debugPayload() const
 {
-    return QVariant::fromValue(homeDebugData());
+    return QVariant::fromValue(
+        homeDebugData(service<ServiceTerminals>(), service<ServiceAppContext>()));
 }
 
 void HomeScreenController::watchWindow(QWindow *window)

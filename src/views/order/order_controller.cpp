@@ -23,8 +23,9 @@ void OrderController::rebuild()
     const std::optional<AppContext> &context = service<ServiceAppContext>().payload();
     m_order = context && context->order() ? *context->order() : Order();
     const RoundingRule rule = context ? context->roundingRule() : RoundingRule::down;
-    m_total = OrderTotals::totalToPay(m_order, rule);
-    m_rows.setRows(OrderListRows::build(m_order));
+    const ToolsMapperDecimal &mapper = service<ToolsMapperDecimal>();
+    m_total = OrderTotals::totalToPay(m_order, rule, mapper);
+    m_rows.setRows(OrderListRows::build(m_order, mapper));
     Q_EMIT orderChanged();
 }
 

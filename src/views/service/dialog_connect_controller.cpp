@@ -100,7 +100,7 @@ QCoro::Task<> DialogConnectController::handleCode(QString code)
         lookup.payload->payload().terminalInfo().restaurant().name().trimmed();
     // Built before the await: g++ 12 mishandles braced lists inside a co_await expression.
     AlertSpec confirm = AlertSpec::confirmation(
-        upper("connectConfirmTitle"),
+        service<Translate>().texts(), upper("connectConfirmTitle"),
         TranslateTexts::withValues(text("connectConfirmMessage"), QStringList{restaurant}),
         upper("connectConfirmAccept"));
     const QVariant answer = co_await service<AlertPresenter>().show(std::move(confirm));

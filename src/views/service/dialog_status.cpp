@@ -62,7 +62,7 @@ QCoro::Task<> DialogStatus::unbindAfterConfirmation()
     const TranslateTexts texts = service<Translate>().texts();
     // Built before the await: g++ 12 mishandles braced lists inside a co_await expression.
     AlertSpec confirm = AlertSpec::confirmation(
-        texts.upper(QStringLiteral("disconnectTitle")),
+        texts, texts.upper(QStringLiteral("disconnectTitle")),
         TranslateTexts::withValues(texts.text(QStringLiteral("disconnectMessage")),
                                    QStringList{restaurantName()}),
         texts.upper(QStringLiteral("disconnectAccept")));
