@@ -175,8 +175,15 @@ void startErrorReports()
 
 std::shared_ptr<Translate> makeTranslate(QString languageCode)
 {
+    // Looked up at each text: the translation is one of the sources, and the build configuration
+    // and the design join the start-up only after it.
+    auto keys = AppTranslates::keyTable(
+        []() -> AppTranslates::Sources {
+            return {service<ServiceOrvelBuildConfig>(), service<Translate>()};
+        },
+        []() -> const ServiceOrvelDesign & { return service<ServiceOrvelDesign>(); });
     return std::make_shared<Translate>(service<ToolsEventBus>(), service<AppAssets>(),
-                                       std::move(languageCode), AppTranslates::keyTable());
+                                       std::move(languageCode), std::move(keys));
 }
 
 std::shared_ptr<ServiceOrvelBuildConfig> makeServiceOrvelBuildConfig()

@@ -1,27 +1,29 @@
 #include "app/api/refresh_token_interceptor.h"
 #include "app/app_translates.h"
+#include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/alert_presenter.h"
 #include "request.h"
 #include "support/libs/error_reporting/error_reporter.h"
 
 RequestExceptionMapper RequestSupport::mapper()
 {
-    return RequestExceptionMapper([] { return AppTranslates::errorUnknown.toString(); });
+    return RequestExceptionMapper(
+        [] { return service<Translate>().texts().text(AppTranslates::errorUnknown.name()); });
 }
 
 QString RequestSupport::connectionErrorText()
 {
-    return AppTranslates::errorConnection.toString();
+    return service<Translate>().texts().text(AppTranslates::errorConnection.name());
 }
 
 QString RequestSupport::fallbackErrorText()
 {
-    return AppTranslates::errorUnknown.toString();
+    return service<Translate>().texts().text(AppTranslates::errorUnknown.name());
 }
 
 QString RequestSupport::authErrorText()
 {
-    return AppTranslates::authErrorTitle.toString();
+    return service<Translate>().texts().text(AppTranslates::authErrorTitle.name());
 }
 
 FailedRequestInterceptor RequestSupport::failedRequestReporter()
