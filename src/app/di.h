@@ -31,15 +31,9 @@ void startErrorReports();
 // debug mode goes off, unless the installation keeps the icon for a support session.
 void homeScreenStands();
 
-// Services depend one way. A lower one tells a higher one what happened through its signals,
-// connected here and nowhere else; the receiver is looked up when a signal arrives, so connecting
-// creates nothing. Tests that register their own services wire them with these.
-
 // The services below, each with its collaborators from the current registry. Tests that register
 // their own services make them with these.
 std::shared_ptr<Translate> makeTranslate(QString languageCode);
-// The build configuration service, wired so that the design follows every new configuration.
-std::shared_ptr<ServiceOrvelBuildConfig> makeServiceOrvelBuildConfig();
 std::shared_ptr<ServiceOrvelDesign> makeServiceOrvelDesign();
 std::shared_ptr<ServiceOrvelDebug> makeServiceOrvelDebug(
     std::chrono::milliseconds replayPause = ServiceOrvelDebug::kDefaultReplayPause);
@@ -49,6 +43,13 @@ makeServiceAssets(FontsLoader::Engine fonts = FontsLoader::systemEngine());
 std::shared_ptr<ServiceAppContext>
 makeServiceAppContext(std::chrono::milliseconds retryCheck = ServiceAppContext::kDefaultRetryCheck);
 std::shared_ptr<ServiceDishImages> makeServiceDishImages();
+
+// Services depend one way. A lower one tells a higher one what happened through its signals,
+// connected here and nowhere else; the receiver is looked up when a signal arrives, so connecting
+// creates nothing. Tests that register their own services wire them with these.
+
+// The build configuration service, wired so that the design follows every new configuration.
+std::shared_ptr<ServiceOrvelBuildConfig> makeServiceOrvelBuildConfig();
 // A listener on the queue of the registered ServiceTerminals, which it tells of configuration
 // updates and applied contexts.
 std::shared_ptr<ServiceRabbit> makeServiceRabbit(ServiceRabbitTimings timings = {});

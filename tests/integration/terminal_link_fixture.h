@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/api/terminals_rest_client.h"
+#include "app/app_assets.h"
 #include "app/app_translates.h"
 #include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
@@ -48,6 +49,8 @@ protected:
         r.unregister<Config>();
         r.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
             {{QStringLiteral("backends/terminals_base_url"), backend->url()}})));
+        // Held by the translation and the build configuration; nothing here reads a file from it.
+        r.registerLazySingleton<AppAssets>([] { return std::make_shared<AppAssets>(); });
         r.registerLazySingleton<Translate>([] { return makeTranslate(QStringLiteral("ru")); });
         r.registerLazySingleton<ServiceOrvelBuildConfig>(
             [] { return makeServiceOrvelBuildConfig(); });
