@@ -17,6 +17,7 @@
 
 #include "app/api/auth_rest_client.h"
 #include "app/api/terminals_rest_client.h"
+#include "app/app_assets.h"
 #include "app/app_translates.h"
 #include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
@@ -84,10 +85,10 @@ int main(int argc, char **argv)
     FakeTerminalBackend backend(admin, *broker);
     r.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
         {{QStringLiteral("backends/terminals_base_url"), backend.url()}})));
-    r.registerLazySingleton<Translate>(
-        [] { return std::make_shared<Translate>("ru", AppTranslates::keyTable()); });
-    r.registerLazySingleton<ServiceOrvelBuildConfig>(
-        [] { return std::make_shared<ServiceOrvelBuildConfig>(); });
+    // Held by the translation and the build configuration; nothing here reads a file from it.
+    r.registerLazySingleton<AppAssets>([] { return std::make_shared<AppAssets>(); });
+    r.registerLazySingleton<Translate>([] { return makeTranslate(QStringLiteral("ru")); });
+    r.registerLazySingleton<ServiceOrvelBuildConfig>([] { return makeServiceOrvelBuildConfig(); });
     r.registerLazySingleton<AuthRestClient>([] {
         return std::make_shared<AuthRestClient>(service<QNetworkAccessManager>(), QString());
     });
@@ -108,8 +109,7 @@ int main(int argc, char **argv)
     });
     r.registerLazySingleton<ServiceTerminalConnection>(
         [] { return makeServiceTerminalConnection(); });
-    r.registerLazySingleton<ServiceAppContext>(
-        [] { return std::make_shared<ServiceAppContext>(); });
+    r.registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
     r.registerLazySingleton<ServiceConnectionHealth>(
         [] { return std::make_shared<ServiceConnectionHealth>(service<Clock>()); });
     r.registerLazySingleton<ServiceRabbit>([] {

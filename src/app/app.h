@@ -11,10 +11,14 @@
 
 class Config;
 class DeploymentSettings;
+class ErrorReporter;
 class NavigatorKey;
+class ServiceOrvelDebug;
+class ToolsFigma;
 
-// The start-up frame: brings every service up in a fixed order, then has the window mounted.
-// The window half (QML engine, root window) lives with the views and comes in as `instanceApp`.
+// The start-up frame: fills the registry, has the composition root bring every service up in its
+// fixed order (startServices), then has the window mounted. The window half (QML engine, root
+// window) lives with the views and comes in as `instanceApp`.
 class App
 {
 public:
@@ -26,22 +30,21 @@ public:
     // The pairing payload given on the command line, if any and readable.
     static std::optional<PayloadData> tryParsePayloadData(const QStringList &args);
 
-    static NavigatorKey &navigatorKey();
-
     // One error line when the deployment's fallback settings PIN is missing or not four digits.
-    static void checkFallbackSettingsPin();
+    static void checkFallbackSettingsPin(const Config &config);
     // One warning line when the deployment's settings file holds a secret that every user of the
     // machine may read.
     static void checkSettingsFileAccess(const DeploymentSettings &deployment);
 
-    // Hands the design-mock token and API host of the deployment to ToolsFigma; one log line
+    // Hands the design-mock token and API host of the deployment to `figma`; one log line
     // names those missing (the mock overlay then fetches nothing).
-    static void initFigma();
+    static void initFigma(const DeploymentSettings &deployment, ToolsFigma &figma);
 
     // The last start-up step: debug mode on until the home screen stands.
-    static void switchDebugModeOn();
+    static void switchDebugModeOn(ServiceOrvelDebug &debug);
 
-    // Starts the error-reporting client with the installation's DSN and navigation breadcrumbs
-    // (the reporter masks credentials itself).
-    static void startErrorReporting();
+    // Starts the error-reporting client with the installation's DSN and the breadcrumbs of the
+    // screens `navigatorKey` pushes (the reporter masks credentials itself).
+    static void startErrorReporting(ErrorReporter &reporter, const DeploymentSettings &deployment,
+                                    NavigatorKey &navigatorKey);
 };

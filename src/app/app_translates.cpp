@@ -6,7 +6,6 @@
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
-#include "support/registry/registry.h"
 
 #define GS_DEFINE_KEY(name, text) const AppTranslates AppTranslates::name(#name, text);
 APP_TRANSLATES_KEYS(GS_DEFINE_KEY)
@@ -36,22 +35,23 @@ AppTranslates::AppTranslates(const char *name, const char16_t *defaultText)
     , m_defaultText(QString::fromUtf16(defaultText))
 {}
 
-QString AppTranslates::toString() const
+QString AppTranslates::toString(const Sources &sources) const
 {
-    auto &builds = service<ServiceOrvelBuildConfig>();
+    const ServiceOrvelBuildConfig &builds = sources.builds;
     if (builds.hasBuildConfig()) {
         const auto overridden = builds.getBuildConfig().getTranslate(m_name);
         if (overridden && !overridden->isEmpty())
             return *overridden;
     }
-    if (const auto translated = service<Translate>().getTranslate(m_name))
+    if (const auto translated = sources.translate.getTranslate(m_name))
         return *translated;
     return m_defaultText;
 }
 
-QString AppTranslates::toUpperCaseIfDefault() const
+QString AppTranslates::toUpperCaseIfDefault(const Sources &sources,
+                                            const ServiceOrvelDesign &design) const
 {
-    return service<ServiceOrvelDesign>().toUpperCaseIfDefault(toString());
+    return design.toUpperCaseIfDefault(toString(sources));
 }
 
 QString AppTranslates::plural(qint64 count, const QString &zero, const QString &one,
@@ -74,11 +74,11 @@ QString AppTranslates::plural(qint64 count, const QString &zero, const QString &
     return other;
 }
 
-QString AppTranslates::pluralBonus(qint64 count)
+QString AppTranslates::pluralBonus(qint64 count, const Sources &sources)
 {
-    return plural(count, pluralBonusZero.toString(), pluralBonusOne.toString(),
-                  pluralBonusTwo.toString(), pluralBonusFew.toString(), pluralBonusMany.toString(),
-                  pluralBonusOther.toString());
+    return plural(count, pluralBonusZero.toString(sources), pluralBonusOne.toString(sources),
+                  pluralBonusTwo.toString(sources), pluralBonusFew.toString(sources),
+                  pluralBonusMany.toString(sources), pluralBonusOther.toString(sources));
 }
 
 const QList<AppTranslates> &AppTranslates::values()
@@ -98,17 +98,20 @@ std::optional<AppTranslates> AppTranslates::byName(QStringView name)
     return std::nullopt;
 }
 
-std::shared_ptr<const TranslateKeyTable> AppTranslates::keyTable()
+std::shared_ptr<const TranslateKeyTable>
+AppTranslates::keyTable(std::function<Sources()> sources,
+                        std::function<const ServiceOrvelDesign &()> design)
 {
     auto table = std::make_shared<TranslateKeyTable>();
-    table->text = [](const QString &name) -> std::optional<QString> {
+    table->text = [sources](const QString &name) -> std::optional<QString> {
         const auto key = byName(name);
-        return key ? std::optional<QString>(key->toString()) : std::nullopt;
+        return key ? std::optional<QString>(key->toString(sources())) : std::nullopt;
     };
-    table->upper = [](const QString &name) -> std::optional<QString> {
+    table->upper = [sources, design](const QString &name) -> std::optional<QString> {
         const auto key = byName(name);
-        return key ? std::optional<QString>(key->toUpperCaseIfDefault()) : std::nullopt;
+        return key ? std::optional<QString>(key->toUpperCaseIfDefault(sources(), design()))
+                   : std::nullopt;
     };
-    table->pluralBonus = &AppTranslates::pluralBonus;
+    table->pluralBonus = [sources](qint64 count) { return pluralBonus(count, sources()); };
     return table;
 }

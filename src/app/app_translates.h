@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -8,6 +9,10 @@
 #include <QStringView>
 
 #include "app/libs/orvel_core/translate/translate_key_table.h"
+
+class ServiceOrvelBuildConfig;
+class ServiceOrvelDesign;
+class Translate;
 
 // Every key with its built-in Russian text. Chosen among the system's texts where the key has
 // none of its own: alertAccept, connectConfirmTitle, connectSuccessAction, dialogConnectButton,
@@ -67,10 +72,17 @@
 
 // The key of every fixed text shown to guests and staff. A key's text comes from the build
 // configuration's override, else from the translation file, else from its built-in default,
-// looked up afresh at every call.
+// looked up afresh at every call. Screens and services read the texts through Translate.
 class AppTranslates
 {
 public:
+    // Where a key's text is found.
+    struct Sources
+    {
+        const ServiceOrvelBuildConfig &builds;
+        const Translate &translate;
+    };
+
 #define GS_DECLARE_KEY(name, text) static const AppTranslates name;
     APP_TRANSLATES_KEYS(GS_DECLARE_KEY)
 #undef GS_DECLARE_KEY
@@ -84,19 +96,21 @@ public:
         return m_defaultText;
     }
 
-    QString toString() const;
+    QString toString(const Sources &sources) const;
     // In capitals unless the design says "caps" is off.
-    QString toUpperCaseIfDefault() const;
+    QString toUpperCaseIfDefault(const Sources &sources, const ServiceOrvelDesign &design) const;
 
     // The Russian plural form of a whole number; 0, 1 and 2 take their own texts first.
     static QString plural(qint64 count, const QString &zero, const QString &one, const QString &two,
                           const QString &few, const QString &many, const QString &other);
-    static QString pluralBonus(qint64 count);
+    static QString pluralBonus(qint64 count, const Sources &sources);
 
     static const QList<AppTranslates> &values();
     static std::optional<AppTranslates> byName(QStringView name);
-    // These keys as the translation library serves them to QML.
-    static std::shared_ptr<const TranslateKeyTable> keyTable();
+    // These keys as the translation library serves them to QML. `sources` and `design` are
+    // asked at every text: the sources include the translation that holds this table.
+    static std::shared_ptr<const TranslateKeyTable>
+    keyTable(std::function<Sources()> sources, std::function<const ServiceOrvelDesign &()> design);
 
 private:
     AppTranslates(const char *name, const char16_t *defaultText);

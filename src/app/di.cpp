@@ -6,8 +6,10 @@
 #include "app/api/payloads_rest_client.h"
 #include "app/api/terminals_rest_client.h"
 #include "app/api/token_source.h"
+#include "app/app.h"
 #include "app/app_assets.h"
 #include "app/app_translates.h"
+#include "app/error_hooks.h"
 #include "app/libs/orvel_core/services/service_orvel_base_url.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
@@ -31,16 +33,24 @@
 #include "app/services/service_terminals.h"
 #include "app/services/service_watchdog.h"
 #include "app/services/terminals_task_helpers.h"
+#include "app/start_payload.h"
 #include "app/tools/tools_mapper.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
+#include "support/app/app_support.h"
 #include "support/app/support_di.h"
 #include "support/libs/error_reporting/error_reporter.h"
+#include "support/libs/figma/tools_figma.h"
+#include "support/libs/images/image_cache_manager.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/logger/stderr_output.h"
 #include "support/registry/registry.h"
+#include "support/tools/navigator_key.h"
 #include "support/tools/tools_credential_store.h"
+#include "support/tools/tools_device.h"
+#include "support/tools/tools_event_bus.h"
 #include "support/tools/tools_flushbar.h"
+#include "support/tools/tools_navigator.h"
 #include "support/tools/tools_progress_indicator.h"
 #include "support/tools/tools_storage.h"
 #include "support/utils/clock.h"
@@ -61,11 +71,24 @@ QString baseUrl(const std::optional<QString> &override, DeploymentSettings::Key 
     return value;
 }
 
+// For what may ask before the service is made or after it is gone.
+template <class T>
+T *ifRegistered()
+{
+    Registry &registry = Registry::current();
+    return registry.isRegistered<T>() ? &registry.get<T>() : nullptr;
+}
+
 // The window's alert presenter, once the window has registered it.
 AlertPresenter *windowAlerts()
 {
-    Registry &registry = Registry::current();
-    return registry.isRegistered<AlertPresenter>() ? &registry.get<AlertPresenter>() : nullptr;
+    return ifRegistered<AlertPresenter>();
+}
+
+// The texts in the language of the moment; the language is read when a text is due.
+TranslateTexts currentTexts()
+{
+    return service<Translate>().texts();
 }
 
 TerminalHealthCheck::Collaborators linkCollaborators()
@@ -76,30 +99,32 @@ TerminalHealthCheck::Collaborators linkCollaborators()
 
 } // namespace
 
+void registerConfig(std::shared_ptr<Config> config)
+{
+    Registry::current().registerSingleton<Config>(std::move(config));
+}
+
 void setupDI()
 {
     Registry &r = Registry::current();
     r.registerLazySingleton<ServiceLogSender>([] {
         return makeServiceLogSender(ServiceLogSender::settingsFrom(service<Config>().deployment()));
     });
-    LogOutputs additionalOutputs{std::make_shared<LogSenderOutput>()};
+    LogOutputs additionalOutputs{makeLogSenderOutput()};
     if (service<Config>().deployment().isOn(DeploymentSettings::logToStderr))
         additionalOutputs.push_back(std::make_shared<StderrOutput>());
     setupSupportDI(std::move(additionalOutputs));
+    ErrorHooks::reportTo(&ifRegistered<ErrorReporter>);
     // The packaged assets every later service reads.
     r.registerLazySingleton<AppAssets>([] { return std::make_shared<AppAssets>(); });
-    r.registerLazySingleton<Translate>([] {
-        return std::make_shared<Translate>(service<Config>().languageCode(),
-                                           AppTranslates::keyTable());
-    });
+    r.registerLazySingleton<Translate>(
+        [] { return makeTranslate(service<Config>().languageCode()); });
     r.registerLazySingleton<ServiceOrvelBuildConfig>(&makeServiceOrvelBuildConfig);
-    r.registerLazySingleton<ServiceOrvelDesign>(
-        [] { return std::make_shared<ServiceOrvelDesign>(); });
-    r.registerLazySingleton<ServiceOrvelDebug>(
-        [] { return std::make_shared<ServiceOrvelDebug>(); });
+    r.registerLazySingleton<ServiceOrvelDesign>(&makeServiceOrvelDesign);
+    r.registerLazySingleton<ServiceOrvelDebug>([] { return makeServiceOrvelDebug(); });
     r.registerLazySingleton<ServiceOrvelBaseUrl>(
         [] { return std::make_shared<ServiceOrvelBaseUrl>(); });
-    r.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
+    r.registerLazySingleton<ServiceAssets>([] { return makeServiceAssets(); });
     r.registerLazySingleton<ServiceAuth>([] {
         auto auth = makeServiceAuth();
         superviseAuth(*auth);
@@ -116,8 +141,7 @@ void setupDI()
     });
     r.registerLazySingleton<ServiceTerminalConnection>(
         [] { return makeServiceTerminalConnection(); });
-    r.registerLazySingleton<ServiceAppContext>(
-        [] { return std::make_shared<ServiceAppContext>(); });
+    r.registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
     r.registerLazySingleton<ServiceConnectionHealth>(
         [] { return std::make_shared<ServiceConnectionHealth>(service<Clock>()); });
     r.registerLazySingleton<ServiceDevice>(
@@ -143,12 +167,13 @@ void setupDI()
             backendAccess(),
             baseUrl(service<Config>().terminalsBaseUrl(), DeploymentSettings::terminalsBaseUrl));
     });
-    r.registerLazySingleton<ServiceDishImages>(
-        [] { return std::make_shared<ServiceDishImages>(); });
+    r.registerLazySingleton<ServiceDishImages>(&makeServiceDishImages);
     r.registerLazySingleton<ServiceDisplayScale>(
         [] { return std::make_shared<ServiceDisplayScale>(); });
     r.registerLazySingleton<ServiceCrashLoop>([] {
-        return std::make_shared<ServiceCrashLoop>(service<ToolsStorage>(), service<Clock>());
+        return std::make_shared<ServiceCrashLoop>(service<ToolsStorage>(), service<Clock>(),
+                                                  service<ToolsEventBus>(),
+                                                  service<ServiceAppContext>());
     });
     r.registerLazySingleton<ServiceWatchdog>(
         [] { return std::make_shared<ServiceWatchdog>(SystemdNotifier::watchdogPeriod()); });
@@ -157,9 +182,61 @@ void setupDI()
     r.registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });
 }
 
+QCoro::Task<> startServices()
+{
+    const Config &config = service<Config>();
+    ToolsDevice &deviceTools = service<ToolsDevice>();
+    deviceTools.lockScreenLandscape();
+    deviceTools.setStatusBarDark();
+    AppSupport::init(service<ToolsStorage>());
+    // Before anything that might fail at start: a crash there counts too. The context store it
+    // restores into is made with it.
+    ServiceCrashLoop &crashLoop = service<ServiceCrashLoop>();
+    crashLoop.init();
+    co_await service<Translate>().init();
+    co_await service<ServiceOrvelBuildConfig>().init();
+    co_await service<ServiceAssets>().init();
+    App::initFigma(config.deployment(), service<ToolsFigma>());
+    co_await service<ServiceAuth>().init();
+    ServiceDevice &device = service<ServiceDevice>();
+    device.init();
+    co_await device.getDeviceName();
+    service<ServicePayloads>().init();
+    co_await service<ServiceTerminals>().init();
+    crashLoop.restoreLastGoodContext();
+    service<ServiceConnectionHealth>().init();
+    App::switchDebugModeOn(service<ServiceOrvelDebug>());
+}
+
+void applyStartPayload(std::optional<PayloadData> data)
+{
+    StartPayload::apply(std::move(data), service<ServicePayloads>());
+}
+
+void startErrorReports()
+{
+    App::startErrorReporting(service<ErrorReporter>(), service<Config>().deployment(),
+                             service<NavigatorKey>());
+}
+
+std::shared_ptr<Translate> makeTranslate(QString languageCode)
+{
+    // Looked up at each text: the translation is one of the sources, and the build configuration
+    // and the design join the start-up only after it.
+    auto keys = AppTranslates::keyTable(
+        []() -> AppTranslates::Sources {
+            return {service<ServiceOrvelBuildConfig>(), service<Translate>()};
+        },
+        []() -> const ServiceOrvelDesign & { return service<ServiceOrvelDesign>(); });
+    return std::make_shared<Translate>(service<ToolsEventBus>(), service<AppAssets>(),
+                                       std::move(languageCode), std::move(keys));
+}
+
 std::shared_ptr<ServiceOrvelBuildConfig> makeServiceOrvelBuildConfig()
 {
-    auto builds = std::make_shared<ServiceOrvelBuildConfig>();
+    auto builds = std::make_shared<ServiceOrvelBuildConfig>(
+        service<AppAssets>(), service<QNetworkAccessManager>(), service<Config>().deployment(),
+        service<ToolsStorage>(), service<ToolsCredentialStore>());
     QObject::connect(builds.get(), &ServiceOrvelBuildConfig::buildConfigChanged, builds.get(),
                      [] { service<ServiceOrvelDesign>().onBuildConfigUpdate(); });
     return builds;
@@ -169,7 +246,8 @@ RequestContext requestContext()
 {
     return {{service<ToolsFlushbar>(), service<ToolsProgressIndicator>()},
             service<ErrorReporter>(),
-            windowAlerts};
+            windowAlerts,
+            &currentTexts};
 }
 
 BackendAccess backendAccess()
@@ -180,6 +258,11 @@ BackendAccess backendAccess()
 TaskBackend taskBackend()
 {
     return {service<TerminalsRestClient>(), requestContext()};
+}
+
+std::shared_ptr<LogSenderOutput> makeLogSenderOutput()
+{
+    return std::make_shared<LogSenderOutput>(&ifRegistered<ServiceLogSender>);
 }
 
 std::shared_ptr<ServiceLogSender> makeServiceLogSender(ServiceLogSender::Settings settings)
@@ -220,7 +303,8 @@ std::shared_ptr<ServiceTerminalConnection>
 makeServiceTerminalConnection(std::optional<TerminalConnectionTimings> timings)
 {
     ServiceTerminalConnection::Collaborators collaborators{
-        linkCollaborators(), service<ServicePayloads>(), service<Clock>(), windowAlerts};
+        linkCollaborators(), service<ServicePayloads>(), service<Clock>(), windowAlerts,
+        &currentTexts};
     if (timings)
         return std::make_shared<ServiceTerminalConnection>(std::move(collaborators), *timings);
     return std::make_shared<ServiceTerminalConnection>(std::move(collaborators));
@@ -248,7 +332,46 @@ ScreenHomeStartup::Collaborators screenHomeStartupCollaborators()
     return {service<ServicePayloads>(),  service<TokenSource>(),
             service<ServiceTerminals>(), service<ServiceTerminalConnection>(),
             service<ServiceRabbit>(),    service<ErrorReporter>(),
-            service<AlertPresenter>()};
+            service<AlertPresenter>(),   &currentTexts};
+}
+
+std::shared_ptr<ServiceOrvelDesign> makeServiceOrvelDesign()
+{
+    return std::make_shared<ServiceOrvelDesign>(
+        service<ToolsEventBus>(), service<ServiceDisplayScale>(), service<ServiceOrvelBaseUrl>(),
+        service<ServiceOrvelBuildConfig>(), service<ToolsStorage>(),
+        service<Config>().languageCode());
+}
+
+std::shared_ptr<ServiceOrvelDebug> makeServiceOrvelDebug(std::chrono::milliseconds replayPause)
+{
+    return std::make_shared<ServiceOrvelDebug>(
+        ServiceOrvelDebug::Services{service<ToolsStorage>(), service<ToolsEventBus>(),
+                                    service<ServiceOrvelDesign>(),
+                                    service<ServiceOrvelBuildConfig>(), service<AppAssets>(),
+                                    service<ToolsProgressIndicator>(), service<ToolsFlushbar>(),
+                                    service<ToolsNavigator>(), service<NavigatorKey>()},
+        replayPause);
+}
+
+std::shared_ptr<ServiceAssets> makeServiceAssets(FontsLoader::Engine fonts)
+{
+    const AppAssets &assets = service<AppAssets>();
+    return std::make_shared<ServiceAssets>(
+        assets, service<ServiceOrvelDesign>(), service<ServiceOrvelBuildConfig>(),
+        service<ErrorReporter>(), FontsLoader(assets, std::move(fonts)));
+}
+
+std::shared_ptr<ServiceAppContext> makeServiceAppContext(std::chrono::milliseconds retryCheck)
+{
+    return std::make_shared<ServiceAppContext>(service<ToolsEventBus>(), service<Clock>(),
+                                               service<ImageCacheManager>(), retryCheck);
+}
+
+std::shared_ptr<ServiceDishImages> makeServiceDishImages()
+{
+    return std::make_shared<ServiceDishImages>(
+        service<ServiceOrvelDesign>(), service<ImageCacheManager>(), service<ToolsEventBus>());
 }
 
 std::shared_ptr<ServiceRabbit> makeServiceRabbit(ServiceRabbitTimings timings)

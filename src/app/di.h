@@ -4,9 +4,16 @@
 #include <memory>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
+
 #include "app/api/backend_request_config.h"
 #include "app/api/request_context.h"
+#include "app/libs/orvel_core/services/service_orvel_debug.h"
+#include "app/libs/orvel_core/tools/fonts_loader.h"
+#include "app/models/payload/payload_data.h"
+#include "app/services/log_sender_output.h"
 #include "app/services/screen_home_startup.h"
+#include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_log_sender.h"
 #include "app/services/service_pairing.h"
@@ -15,12 +22,27 @@
 #include "app/services/terminal_connection_timings.h"
 #include "app/services/terminals_task_helpers.h"
 
+class Config;
+class ServiceAssets;
+class ServiceDishImages;
 class ServiceOrvelBuildConfig;
+class ServiceOrvelDesign;
 class ServiceRabbit;
 class ServiceTerminalConnection;
+class Translate;
 
+// The deployment's configuration, which every later registration reads.
+void registerConfig(std::shared_ptr<Config> config);
 // Registers every application service in the current registry, after the support tools.
 void setupDI();
+// The services' part of the start-up, once setupDI ran: each service is made when its step comes
+// and brought up in the documented order, up to debug mode switched on.
+QCoro::Task<> startServices();
+// The payload handed over on the command line, if any, before the first screen reads it.
+void applyStartPayload(std::optional<PayloadData> data);
+// Once the services are up and the start payload is applied: errors are reported from here on,
+// with the screens staff open as breadcrumbs.
+void startErrorReports();
 // The start-up's end, once the window with its home screen is made: the log starts shipping and
 // debug mode goes off, unless the installation keeps the icon for a support session.
 void homeScreenStands();
@@ -37,6 +59,8 @@ RequestContext requestContext();
 BackendAccess backendAccess();
 // Where the terminal backend's tasks are posted and read.
 TaskBackend taskBackend();
+// The logger's output to log shipping, which finds the sender of the moment.
+std::shared_ptr<LogSenderOutput> makeLogSenderOutput();
 std::shared_ptr<ServiceLogSender> makeServiceLogSender(ServiceLogSender::Settings settings);
 std::shared_ptr<ServiceAuth>
 makeServiceAuth(std::chrono::milliseconds reloginFirstDelay = ServiceAuth::kReloginFirstDelay,
@@ -51,6 +75,19 @@ std::shared_ptr<ServicePairing> makeServicePairing();
 ServicePairing::Collaborators pairingCollaborators();
 // The start-up procedure's collaborators; the window's alerts must be registered.
 ScreenHomeStartup::Collaborators screenHomeStartupCollaborators();
+
+// The services below, each with its collaborators from the current registry. Tests that register
+// their own services make them with these.
+std::shared_ptr<Translate> makeTranslate(QString languageCode);
+std::shared_ptr<ServiceOrvelDesign> makeServiceOrvelDesign();
+std::shared_ptr<ServiceOrvelDebug> makeServiceOrvelDebug(
+    std::chrono::milliseconds replayPause = ServiceOrvelDebug::kDefaultReplayPause);
+// `fonts` is the text engine the packaged and configured fonts are registered with.
+std::shared_ptr<ServiceAssets>
+makeServiceAssets(FontsLoader::Engine fonts = FontsLoader::systemEngine());
+std::shared_ptr<ServiceAppContext>
+makeServiceAppContext(std::chrono::milliseconds retryCheck = ServiceAppContext::kDefaultRetryCheck);
+std::shared_ptr<ServiceDishImages> makeServiceDishImages();
 
 // Services depend one way. A lower one tells a higher one what happened through its signals,
 // connected here and nowhere else; the receiver is looked up when a signal arrives, so connecting

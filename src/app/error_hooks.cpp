@@ -5,11 +5,11 @@
 
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 
 namespace {
 
 QtMessageHandler g_previous = nullptr;
+ErrorHooks::ReporterSource g_reporter;
 
 void messageHook(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -34,6 +34,11 @@ void messageHook(QtMsgType type, const QMessageLogContext &context, const QStrin
 
 } // namespace
 
+void ErrorHooks::reportTo(ReporterSource reporter)
+{
+    g_reporter = std::move(reporter);
+}
+
 void ErrorHooks::installMessageHook()
 {
     QtMessageHandler previous = qInstallMessageHandler(messageHook);
@@ -44,13 +49,13 @@ void ErrorHooks::installMessageHook()
 void ErrorHooks::logUnhandled(const QString &text)
 {
     logE(QStringLiteral("Unhandled error: ") + text + QLatin1Char('\n'));
-    Registry &registry = Registry::current();
-    if (!registry.isRegistered<ErrorReporter>())
+    ErrorReporter *reporter = g_reporter ? g_reporter() : nullptr;
+    if (!reporter)
         return;
     ErrorEvent event;
     event.exceptionType = QStringLiteral("UnhandledError");
     event.message = text;
     event.mechanismType = QStringLiteral("qt_message_handler");
     event.handled = false;
-    registry.get<ErrorReporter>().captureEvent(std::move(event));
+    reporter->captureEvent(std::move(event));
 }

@@ -141,8 +141,8 @@ ClientPanelController::ClientPanelController(QObject *parent)
 {}
 
 HomeScreenController::HomeScreenController(QObject *parent)
-    : HomeScreenController(service<ServiceAppContext>(), screenHomeStartupCollaborators(),
-                           service<ViewAlertPresenter>(),
+    : HomeScreenController(service<ServiceAppContext>(), service<ServiceTerminals>(),
+                           screenHomeStartupCollaborators(), service<ViewAlertPresenter>(),
                            service<ServiceDisplayScale>(), service<ToolsEventBus>(), parent)
 {}
 

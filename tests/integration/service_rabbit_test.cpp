@@ -215,7 +215,7 @@ TEST_F(ServiceRabbitTest, FloodOfLargeMessagesStaysWithinTheBuffersAndShowsTheNe
     shipping.pushInterval = std::chrono::hours(1);
     registry->registerLazySingleton<ServiceLogSender>(
         [shipping] { return makeServiceLogSender(shipping); });
-    registerLogger(false, {}, {}, {}, {std::make_shared<LogSenderOutput>()});
+    registerLogger(false, {}, {}, {}, {makeLogSenderOutput()});
 
     const QString queue = makeQueue();
     screenFor(queue);

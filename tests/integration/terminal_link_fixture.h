@@ -6,6 +6,7 @@
 
 #include "app/api/auth_rest_client.h"
 #include "app/api/terminals_rest_client.h"
+#include "app/app_assets.h"
 #include "app/app_translates.h"
 #include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
@@ -60,10 +61,11 @@ protected:
         r.unregister<ServiceAuth>();
         r.unregister<TokenSource>();
         r.unregister<TerminalsRestClient>();
-        r.registerLazySingleton<Translate>(
-            [] { return std::make_shared<Translate>("ru", AppTranslates::keyTable()); });
+        // Held by the translation and the build configuration; nothing here reads a file from it.
+        r.registerLazySingleton<AppAssets>([] { return std::make_shared<AppAssets>(); });
+        r.registerLazySingleton<Translate>([] { return makeTranslate(QStringLiteral("ru")); });
         r.registerLazySingleton<ServiceOrvelBuildConfig>(
-            [] { return std::make_shared<ServiceOrvelBuildConfig>(); });
+            [] { return makeServiceOrvelBuildConfig(); });
         registerLogin(r);
         r.registerLazySingleton<TokenSource>(
             [] { return Registry::current().getShared<ServiceAuth>(); });

@@ -71,18 +71,14 @@ void DesignTest::SetUp()
     r.unregister<ToolsCredentialStore>();
     r.registerSingleton<ToolsCredentialStore>(credentials);
     r.registerLazySingleton<AppAssets>([this] { return std::make_shared<AppAssets>(assetRoot); });
-    r.registerLazySingleton<Translate>(
-        [] { return std::make_shared<Translate>("ru", AppTranslates::keyTable()); });
+    r.registerLazySingleton<Translate>([] { return makeTranslate(QStringLiteral("ru")); });
     r.registerLazySingleton<ServiceOrvelBuildConfig>(&makeServiceOrvelBuildConfig);
-    r.registerLazySingleton<ServiceOrvelDesign>(
-        [] { return std::make_shared<ServiceOrvelDesign>(); });
+    r.registerLazySingleton<ServiceOrvelDesign>([] { return makeServiceOrvelDesign(); });
     r.registerLazySingleton<ServiceOrvelBaseUrl>(
         [] { return std::make_shared<ServiceOrvelBaseUrl>(); });
     // Every main view carries the debug overlay.
-    r.registerLazySingleton<ServiceOrvelDebug>(
-        [] { return std::make_shared<ServiceOrvelDebug>(); });
-    r.registerLazySingleton<ServiceAssets>(
-        [this] { return std::make_shared<ServiceAssets>(FontsLoader(fonts.engine())); });
+    r.registerLazySingleton<ServiceOrvelDebug>([] { return makeServiceOrvelDebug(); });
+    r.registerLazySingleton<ServiceAssets>([this] { return makeServiceAssets(fonts.engine()); });
     r.registerLazySingleton<ServiceDisplayScale>(
         [] { return std::make_shared<ServiceDisplayScale>(); });
 }
@@ -126,8 +122,7 @@ void DesignTest::setBuildDesign(const QByteArray &designJson)
 
 void DesignTest::registerOrderServices()
 {
-    registry->registerLazySingleton<ServiceAppContext>(
-        [] { return std::make_shared<ServiceAppContext>(); });
+    registry->registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
     registry->registerLazySingleton<ToolsMapperDecimal>(
         [] { return std::make_shared<ToolsMapperDecimal>(); });
     registry->registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });

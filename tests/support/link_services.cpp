@@ -23,8 +23,7 @@ void registerLinkServices(Registry &registry, ServiceRabbitTimings rabbitTimings
     registry.registerLazySingleton<ServicePayloads>(
         [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
     registry.registerLazySingleton<ServiceTerminals>([] { return makeServiceTerminals(); });
-    registry.registerLazySingleton<ServiceAppContext>(
-        [] { return std::make_shared<ServiceAppContext>(); });
+    registry.registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
     registry.registerLazySingleton<ServiceConnectionHealth>(
         [] { return std::make_shared<ServiceConnectionHealth>(service<Clock>()); });
     registry.registerLazySingleton<ServiceRabbit>(

@@ -53,8 +53,7 @@ protected:
     void SetUp() override
     {
         DesignTest::SetUp();
-        registry->registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
+        registry->registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
         registry->registerLazySingleton<ServicePayloads>(
             [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
         registry->registerLazySingleton<ServiceLogSender>(
@@ -183,7 +182,7 @@ TEST_F(DebugScreensTest, DebugModeIsOnThroughStartUpAndOffOnceTheHomeScreenStand
     service<ToolsStorage>().putBool(ServiceOrvelDebug::keyDebugEnabled, true);
     EXPECT_FALSE(debug().isDebugEnabled()) << "a stored switch counts only after start-up";
 
-    App::switchDebugModeOn();
+    App::switchDebugModeOn(service<ServiceOrvelDebug>());
     EXPECT_TRUE(debug().isDebugEnabled());
 
     QSignalSpy changes(&debug(), &ServiceOrvelDebug::debugEnabledChanged);
@@ -204,7 +203,7 @@ TEST_F(DebugScreensTest, ASupportInstallationKeepsTheDebugIconOnceTheHomeScreenS
     registry->registerSingleton<Config>(
         std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
             {{QStringLiteral("diagnostics/keep_debug_icon"), QStringLiteral("true")}})));
-    App::switchDebugModeOn();
+    App::switchDebugModeOn(service<ServiceOrvelDebug>());
 
     homeScreenStands();
     EXPECT_TRUE(debug().isDebugEnabled());
@@ -213,7 +212,7 @@ TEST_F(DebugScreensTest, ASupportInstallationKeepsTheDebugIconOnceTheHomeScreenS
 
 TEST_F(DebugScreensTest, IconTapShowsTheViewsDataAndADragPutsItAway)
 {
-    App::switchDebugModeOn();
+    App::switchDebugModeOn(service<ServiceOrvelDebug>());
     service<NavigatorKey>().attachRoot();
     QSignalSpy pushes(&service<NavigatorKey>(), &NavigatorKey::pushRequested);
     QQmlComponent component(&engine);
@@ -271,7 +270,7 @@ Item {
 // the logs behind it) opens only behind the settings PIN, and not at all where none is set.
 TEST_F(DebugScreensTest, IconLongPressOpensTheDebugScreenOnlyBehindThePin)
 {
-    App::switchDebugModeOn();
+    App::switchDebugModeOn(service<ServiceOrvelDebug>());
     service<NavigatorKey>().attachRoot();
     auto *presenter = &service<ViewAlertPresenter>();
     presenter->setHostReady(true);

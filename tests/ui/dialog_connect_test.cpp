@@ -76,8 +76,7 @@ protected:
             [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
         // What the pairing is made with, though the fake never links.
         registerTerminalStore(r);
-        r.registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
+        r.registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
         service<ServiceAuth>().setAuthData(
             AuthData(QStringLiteral("access"), 300, 1800, QStringLiteral("refresh"),
                      QStringLiteral("Bearer"), 0, QString(), QString()));

@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/libs/orvel_core/translate/translate.h"
 #include "app/di.h"
+#include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/alert_presenter.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
@@ -28,8 +28,7 @@ protected:
     void SetUp() override
     {
         DesignTest::SetUp();
-        registry->registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
+        registry->registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
         registry->registerLazySingleton<ServicePayloads>(
             [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
         // No log store is named: shipping is off.

@@ -259,10 +259,8 @@ protected:
         registry->unregister<AppAssets>();
         registry->registerLazySingleton<AppAssets>([] { return std::make_shared<AppAssets>(); });
         registry->unregister<ServiceAssets>();
-        registry->registerLazySingleton<ServiceAssets>(
-            [] { return std::make_shared<ServiceAssets>(); });
-        registry->registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
+        registry->registerLazySingleton<ServiceAssets>([] { return makeServiceAssets(); });
+        registry->registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
         // Unpaired: the screen asks for the connect dialog, which this window does not host.
         registry->registerLazySingleton<ServicePayloads>(
             [] { return std::make_shared<ServicePayloads>(service<ToolsStorage>()); });
@@ -292,8 +290,7 @@ protected:
             });
         }
         servePromoPictures(greetings);
-        registry->registerLazySingleton<ServiceDishImages>(
-            [] { return std::make_shared<ServiceDishImages>(); });
+        registry->registerLazySingleton<ServiceDishImages>([] { return makeServiceDishImages(); });
         bool done = false;
         auto task = startUp(done);
         ASSERT_TRUE(waitFor([&] { return done; }));

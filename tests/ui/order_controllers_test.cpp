@@ -6,6 +6,7 @@
 
 #include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
+#include "app/tools/tools_mapper_decimal.h"
 #include "app/view_rules/order_list_rows.h"
 #include "support/design_test.h"
 #include "views/order/order_controller.h"
@@ -161,7 +162,8 @@ protected:
     OrderListModel *model() { return order->rows(); }
     static QList<OrderListRow> expectedRows()
     {
-        return OrderListRows::build(*service<ServiceAppContext>().payload()->order());
+        return OrderListRows::build(*service<ServiceAppContext>().payload()->order(),
+                                    service<ToolsMapperDecimal>());
     }
     // The first and last row of the range a signal reported.
     static std::pair<int, int> range(const QSignalSpy &spy, qsizetype at)

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "app/app_assets.h"
+#include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
@@ -23,8 +24,7 @@ protected:
         registry->unregister<AppAssets>();
         registry->registerLazySingleton<AppAssets>([] { return std::make_shared<AppAssets>(); });
         registry->unregister<ServiceAssets>();
-        registry->registerLazySingleton<ServiceAssets>(
-            [] { return std::make_shared<ServiceAssets>(); });
+        registry->registerLazySingleton<ServiceAssets>([] { return makeServiceAssets(); });
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_dish_images.h"
@@ -41,8 +42,7 @@ protected:
         registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images")] {
             return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir);
         });
-        registry->registerLazySingleton<ServiceDishImages>(
-            [] { return std::make_shared<ServiceDishImages>(); });
+        registry->registerLazySingleton<ServiceDishImages>([] { return makeServiceDishImages(); });
         for (const char *path : {"/promo1.png", "/promo2.png"}) {
             http.server().route(QString::fromLatin1(path), [] {
                 return QHttpServerResponse("image/png", TestImages::png(QSize(60, 60), Qt::red));
@@ -155,7 +155,7 @@ TEST_F(PromoBarTest, PromotionWhosePictureFailedForAWhileComesBackOnceItLoads)
     ManualClock &clock = ManualClock::install();
     registry->unregister<ServiceAppContext>();
     registry->registerLazySingleton<ServiceAppContext>(
-        [] { return std::make_shared<ServiceAppContext>(std::chrono::milliseconds(5)); });
+        [] { return makeServiceAppContext(std::chrono::milliseconds(5)); });
     auto up = std::make_shared<bool>(false);
     http.server().route("/late.png", [up] {
         return *up ? QHttpServerResponse("image/png", TestImages::png(QSize(60, 60), Qt::red))

@@ -30,8 +30,8 @@ class WidgetAlertTest : public DesignTest
 protected:
     AlertSpec errorRetry()
     {
-        AlertSpec alertSpec =
-            AlertSpec::errorRetry(QStringLiteral("ping failed"), [this] { ++taps; });
+        AlertSpec alertSpec = AlertSpec::errorRetry(
+            service<Translate>().texts(), QStringLiteral("ping failed"), [this] { ++taps; });
         alertSpec.onButtonTapResult = QStringLiteral("retry");
         return alertSpec;
     }
@@ -298,8 +298,9 @@ TEST_F(WidgetAlertTest, ConfirmationDrawsItsSecondButtonInTheStyle)
 {
     for (const char *style : {"basic", "classic", "modern"}) {
         service<ServiceOrvelDesign>().setDesignConfigType(QString::fromLatin1(style));
-        auto alert = make(
-            AlertSpec::confirmation(QStringLiteral("Отвязать?"), QString(), QStringLiteral("Да")));
+        auto alert =
+            make(AlertSpec::confirmation(service<Translate>().texts(), QStringLiteral("Отвязать?"),
+                                         QString(), QStringLiteral("Да")));
         QObject *view = open(alert.get());
         ASSERT_TRUE(view) << style;
         QList<QQuickItem *> shown;

@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include "app/di.h"
 #include "app/services/service_app_context.h"
 #include "qml_view_test.h"
 #include "support/libs/images/image_cache_manager.h"
@@ -130,8 +131,7 @@ TEST_F(WidgetIdleTest, PictureThatFailedBeforeTheNetworkWasUpComesBackWithoutARe
     // Held-out pictures are looked at every few milliseconds; the manual clock says when one
     // is due.
     registry->unregister<ServiceAppContext>();
-    registry->registerLazySingleton<ServiceAppContext>(
-        [] { return std::make_shared<ServiceAppContext>(5ms); });
+    registry->registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(5ms); });
     struct Server
     {
         bool up = false;

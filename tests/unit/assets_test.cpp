@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -124,7 +125,7 @@ TEST_F(AssetsTest, FontFamiliesComeFromManifestAssetOrLocalFile)
     saveLocal(QStringLiteral("Other.Regular.otf"), "other-font");
     saveLocal(QStringLiteral("notes.txt"), "x");
 
-    FontsLoader loader(fonts.engine());
+    FontsLoader loader(service<AppAssets>(), fonts.engine());
     loader.registerPackagedFonts();
     auto loading = loader.loadFonts(configNaming(R"({
         "design_config_basic": {"small": {"font_family": "fonts/Pragmatica.ttf"},
@@ -180,7 +181,8 @@ TEST_F(AssetsTest, DownloadSavesNamedFontFilesIntoTheDocumentsDirectory)
                                       "design_config_modern": {"big": {"font_family": "Plain Family"}}}},
         "brands": [{"config": {"design_config_classic": {"name": {"font_family": "/fonts/Brand.ttf"}}},
                     "localizations": [{"config": {"design_config_basic": {"small": {"font_family": "/fonts/Helsa.otf"}}}}, {}]}]})";
-    EXPECT_EQ(await(FontsLoader::download(host, response)), QString());
+    EXPECT_EQ(await(FontsLoader::download(service<QNetworkAccessManager>(), host, response)),
+              QString());
     QFile helsa(QDir(documents).filePath(QStringLiteral("Helsa.otf")));
     ASSERT_TRUE(helsa.open(QIODevice::ReadOnly));
     EXPECT_EQ(helsa.readAll(), QByteArray("font:Helsa.otf"));
@@ -198,13 +200,18 @@ TEST_F(AssetsTest, DownloadFailsOnAMissingFontOrAnUnexpectedResponse)
     const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
     const QByteArray missing = R"({"brands": [{"config": {"design_config_basic":
         {"small": {"font_family": "/fonts/Gone.otf"}}}, "localizations": []}]})";
-    EXPECT_TRUE(await(FontsLoader::download(host, missing))
+    EXPECT_TRUE(await(FontsLoader::download(service<QNetworkAccessManager>(), host, missing))
                     .contains(QStringLiteral("Failed load font: [/fonts/Gone.otf]")));
-    EXPECT_FALSE(await(FontsLoader::download(host, R"({"general_config": {}})")).isEmpty());
-    EXPECT_FALSE(await(FontsLoader::download(host, R"({"brands": [{"config": {}}]})")).isEmpty());
-    EXPECT_FALSE(await(FontsLoader::download(
-                           host, R"({"brands": [{"config": {"design_config_basic": {"small":
-            {"font_family": "fonts/.."}}}, "localizations": []}]})"))
+    EXPECT_FALSE(await(FontsLoader::download(service<QNetworkAccessManager>(), host,
+                                             R"({"general_config": {}})"))
                      .isEmpty());
+    EXPECT_FALSE(await(FontsLoader::download(service<QNetworkAccessManager>(), host,
+                                             R"({"brands": [{"config": {}}]})"))
+                     .isEmpty());
+    EXPECT_FALSE(
+        await(FontsLoader::download(service<QNetworkAccessManager>(), host,
+                                    R"({"brands": [{"config": {"design_config_basic": {"small":
+            {"font_family": "fonts/.."}}}, "localizations": []}]})"))
+            .isEmpty());
     EXPECT_TRUE(QDir(documents).entryList(QDir::Files).isEmpty());
 }

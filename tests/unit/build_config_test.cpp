@@ -3,16 +3,19 @@
 #include <QFile>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
 
 #include "app/app_assets.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
+#include "configs/config.h"
 #include "support/design_test.h"
 #include "support/fixtures.h"
 #include "support/loopback_nam.h"
 #include "support/run_to_end.h"
+#include "support/tools/tools_credential_store.h"
 #include "support/tools/tools_storage.h"
 
 namespace {
@@ -63,7 +66,9 @@ TEST_F(BuildConfigTest, PackagedFileDrivesTheDesign)
 TEST_F(BuildConfigTest, StandsAloneAndAnnouncesEveryNewConfiguration)
 {
     // Not the registry's instance: nothing is wired to it, and no design service is touched.
-    ServiceOrvelBuildConfig alone;
+    ServiceOrvelBuildConfig alone(service<AppAssets>(), service<QNetworkAccessManager>(),
+                                  service<Config>().deployment(), service<ToolsStorage>(),
+                                  service<ToolsCredentialStore>());
     QSignalSpy changed(&alone, &ServiceOrvelBuildConfig::buildConfigChanged);
     alone.setBuildConfig(BuildConfig::fromJson(
         Json::parse(R"({"general_config": {"config": {"preset": "classic"}}})")));

@@ -59,15 +59,16 @@ protected:
         RegistryTest::SetUp();
         clock = &ManualClock::install();
         clock->set(kNow);
-        registry->registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
+        registry->registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
     }
 
     // One start of the program; the caller ends it cleanly (onDispose) or drops it (a crash,
     // a watchdog abort, a kill: nothing runs at the end).
     static std::unique_ptr<ServiceCrashLoop> start()
     {
-        auto run = std::make_unique<ServiceCrashLoop>(service<ToolsStorage>(), service<Clock>());
+        auto run = std::make_unique<ServiceCrashLoop>(service<ToolsStorage>(), service<Clock>(),
+                                                      service<ToolsEventBus>(),
+                                                      service<ServiceAppContext>());
         run->init();
         return run;
     }
@@ -283,7 +284,9 @@ TEST_F(ServiceCrashLoopTest, ContextsPresentedInQuickSuccessionAreWrittenOncePer
         service<ServiceAppContext>().setContext(context(terminal));
         run.onFramePresented();
     };
-    auto run = std::make_unique<ServiceCrashLoop>(service<ToolsStorage>(), service<Clock>(), 50ms);
+    auto run = std::make_unique<ServiceCrashLoop>(service<ToolsStorage>(), service<Clock>(),
+                                                  service<ToolsEventBus>(),
+                                                  service<ServiceAppContext>(), 50ms);
     run->init();
 
     present(*run, "first");

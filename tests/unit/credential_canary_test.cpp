@@ -68,7 +68,7 @@ protected:
             return makeServiceLogSender(ServiceLogSender::Settings{
                 .url = url, .user = QStringLiteral("loki-user"), .password = secret("loki")});
         });
-        registerLogger(true, {}, {}, {}, {std::make_shared<LogSenderOutput>()});
+        registerLogger(true, {}, {}, {}, {makeLogSenderOutput()});
 
         backend.server().route("/tracker/api/1/envelope/", QHttpServerRequest::Method::Post,
                                [this](const QHttpServerRequest &request) {
@@ -149,7 +149,9 @@ TEST_F(CredentialCanaryTest, NoSecretOrGuestDataReachesTheLogTheSettingsTheTrack
     const QString logged = loggedMessages().join(QLatin1Char('\n'));
     const QString file = fileText("app_logs.txt");
     const QString settingsFile = fileText("prefs.ini");
-    const QString debugData = homeDebugData().toFilteredText(QString());
+    const QString debugData =
+        homeDebugData(service<ServiceTerminals>(), service<ServiceAppContext>())
+            .toFilteredText(QString());
     QString shipped;
     for (const LokiReceiver::Push &push : loki.pushes())
         shipped += QString::fromUtf8(push.body);

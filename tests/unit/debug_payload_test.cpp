@@ -95,7 +95,8 @@ protected:
 
 TEST_F(HomeDebugDataTest, UnpairedScreenShowsItsIdAndNullsInOrder)
 {
-    const DebugPayload payload = homeDebugData();
+    const DebugPayload payload =
+        homeDebugData(service<ServiceTerminals>(), service<ServiceAppContext>());
     QStringList names;
     for (const DebugItem &item : payload.items())
         names.append(item.name);
@@ -116,7 +117,8 @@ TEST_F(HomeDebugDataTest, ConnectedScreenShowsConfigWithoutTheSettingsPin)
     StartPayload::apply(PayloadData::fromJson(fixtureJson("root_payload.json")["payload"]),
                         service<ServicePayloads>());
 
-    const QString text = homeDebugData().toFilteredText({});
+    const QString text =
+        homeDebugData(service<ServiceTerminals>(), service<ServiceAppContext>()).toFilteredText({});
     EXPECT_FALSE(text.contains(QStringLiteral("7391"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("settings_pin: ***")));
     EXPECT_TRUE(text.contains(QStringLiteral("session_timeout_minutes: 30")));

@@ -4,7 +4,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
+#include "support/design_test.h"
 #include "support/libs/logger/limited_file_output.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/rest/compact_log_interceptor.h"
@@ -14,14 +16,16 @@
 
 namespace {
 
-class DebugSettingsTest : public RegistryTest
+// The design services the debug screen acts on are there; the switches are what is looked at.
+class DebugSettingsTest : public DesignTest
 {
 protected:
     void SetUp() override
     {
-        RegistryTest::SetUp();
+        DesignTest::SetUp();
+        registry->unregister<ServiceOrvelDebug>();
         registry->registerLazySingleton<ServiceOrvelDebug>(
-            [] { return std::make_shared<ServiceOrvelDebug>(std::chrono::milliseconds(0)); });
+            [] { return makeServiceOrvelDebug(std::chrono::milliseconds(0)); });
         CompactLogInterceptor::setSlowRequests({}, {});
     }
     void TearDown() override { CompactLogInterceptor::setSlowRequests({}, {}); }

@@ -11,6 +11,7 @@
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/loopback_http_server.h"
 #include "support/test_registry.h"
+#include "support/tools/navigator_key.h"
 #include "support/utils/launch.h"
 
 namespace {
@@ -33,9 +34,12 @@ protected:
             QStringLiteral("http://publickey@127.0.0.1:%1/tracker/7").arg(tracker.port());
         registry->registerSingleton<Config>(std::make_shared<ConfigProduct>(
             DeploymentSettings::fromValues({{"error_tracking/dsn", dsn}})));
-        App::startErrorReporting();
+        App::startErrorReporting(service<ErrorReporter>(), service<Config>().deployment(),
+                                 service<NavigatorKey>());
         ASSERT_TRUE(service<ErrorReporter>().isEnabled());
+        ErrorHooks::reportTo([] { return &service<ErrorReporter>(); });
     }
+    void TearDown() override { ErrorHooks::reportTo({}); }
 
     static QString withCanary(const QString &prefix)
     {

@@ -49,7 +49,7 @@ TEST_F(FallbackSettingsPinTest, OnlyFourDigitsMakeAPinAndAnythingElseIsOneErrorL
         configure(c.setting);
         EXPECT_EQ(service<Config>().fallbackSettingsPin(), c.pin);
         const qsizetype before = loggedMessagesAt().size();
-        App::checkFallbackSettingsPin();
+        App::checkFallbackSettingsPin(service<Config>());
         const QStringList errors = loggedMessagesAt().mid(before);
         if (!c.error) {
             EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));

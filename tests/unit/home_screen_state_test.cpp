@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 
+#include "app/di.h"
 #include "app/services/service_app_context.h"
 #include "app/view_rules/home_screen_decision.h"
 #include "app/view_rules/payment_dialog_state.h"
@@ -21,8 +22,7 @@ protected:
     void SetUp() override
     {
         RegistryTest::SetUp();
-        registry->registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
+        registry->registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
     }
 
     HomeScreenDecision decideFor(const Json &context)

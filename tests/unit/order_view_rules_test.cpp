@@ -14,12 +14,7 @@ using Json = nlohmann::ordered_json;
 class OrderViewRulesTest : public RegistryTest
 {
 protected:
-    void SetUp() override
-    {
-        RegistryTest::SetUp();
-        registry->registerLazySingleton<ToolsMapperDecimal>(
-            [] { return std::make_shared<ToolsMapperDecimal>(); });
-    }
+    const ToolsMapperDecimal mapper{};
 
     static Json product(const char *name, Json modifiers = Json::array())
     {
@@ -66,11 +61,11 @@ TEST_F(OrderViewRulesTest, EmptySecondaryMakesASimplePositionThatGathersProductM
 
 TEST_F(OrderViewRulesTest, QuantityIsHiddenOnlyForExactlyOne)
 {
-    EXPECT_EQ(OrderItemRules::quantityText(Decimal::parse("1")), QString());
-    EXPECT_EQ(OrderItemRules::quantityText(Decimal::parse("1.000")), QString());
-    EXPECT_EQ(OrderItemRules::quantityText(Decimal::parse("2")), QStringLiteral("2"));
-    EXPECT_EQ(OrderItemRules::quantityText(Decimal::parse("0.5")), QStringLiteral("0.50"));
-    EXPECT_EQ(OrderItemRules::quantityText(Decimal::parse("1.5")), QStringLiteral("1.50"));
+    EXPECT_EQ(OrderItemRules::quantityText(Decimal::parse("1"), mapper), QString());
+    EXPECT_EQ(OrderItemRules::quantityText(Decimal::parse("1.000"), mapper), QString());
+    EXPECT_EQ(OrderItemRules::quantityText(Decimal::parse("2"), mapper), QStringLiteral("2"));
+    EXPECT_EQ(OrderItemRules::quantityText(Decimal::parse("0.5"), mapper), QStringLiteral("0.50"));
+    EXPECT_EQ(OrderItemRules::quantityText(Decimal::parse("1.5"), mapper), QStringLiteral("1.50"));
 }
 
 TEST_F(OrderViewRulesTest, ModifierPriceShowsOnlyForAPositiveQuantityAndMarksSurcharges)
@@ -80,8 +75,8 @@ TEST_F(OrderViewRulesTest, ModifierPriceShowsOnlyForAPositiveQuantityAndMarksSur
     const ModifierItem paid = ModifierItem::fromJson(modifier("Сыр", "2", "30"));
     EXPECT_FALSE(OrderItemRules::showsModifierPrice(none));
     EXPECT_TRUE(OrderItemRules::showsModifierPrice(free));
-    EXPECT_EQ(OrderItemRules::modifierCostText(free), QStringLiteral("0"));
-    EXPECT_EQ(OrderItemRules::modifierCostText(paid), QStringLiteral("+ 30"));
+    EXPECT_EQ(OrderItemRules::modifierCostText(free, mapper), QStringLiteral("0"));
+    EXPECT_EQ(OrderItemRules::modifierCostText(paid, mapper), QStringLiteral("+ 30"));
 }
 
 TEST_F(OrderViewRulesTest, BracketedFragmentsGoWithTheBlanksAroundThem)
@@ -133,19 +128,19 @@ TEST_F(OrderViewRulesTest, CompoundPositionListsBothPartsIndentedWithTheirOwnMod
                 {"secondary", product("Половина", Json::array({modifier("Соус")}))},
                 {"modifiers", Json::array({modifier("Упаковка", "0", "5")})}},
                {{"primary", product("Морс")}}})}});
-    EXPECT_EQ(describe(OrderListRows::build(order)), QStringLiteral("P0 Пицца||\n"
-                                                                    "H1 ||\n"
-                                                                    "M1 Упаковка||\n"
-                                                                    "D1\n"
-                                                                    "P1 Пицца||100\n"
-                                                                    "H2 ||\n"
-                                                                    "M2 Сыр|1|+ 30\n"
-                                                                    "D1\n"
-                                                                    "P1 Половина||100\n"
-                                                                    "H2 ||\n"
-                                                                    "M2 Соус|1|0\n"
-                                                                    "D0\n"
-                                                                    "P0 Морс||100"));
+    EXPECT_EQ(describe(OrderListRows::build(order, mapper)), QStringLiteral("P0 Пицца||\n"
+                                                                            "H1 ||\n"
+                                                                            "M1 Упаковка||\n"
+                                                                            "D1\n"
+                                                                            "P1 Пицца||100\n"
+                                                                            "H2 ||\n"
+                                                                            "M2 Сыр|1|+ 30\n"
+                                                                            "D1\n"
+                                                                            "P1 Половина||100\n"
+                                                                            "H2 ||\n"
+                                                                            "M2 Соус|1|0\n"
+                                                                            "D0\n"
+                                                                            "P0 Морс||100"));
 }
 
 TEST_F(OrderViewRulesTest, GapsSeparatePositionsMoreAfterModifiers)
@@ -154,7 +149,7 @@ TEST_F(OrderViewRulesTest, GapsSeparatePositionsMoreAfterModifiers)
         {{"orderItems", Json::array({{{"primary", product("a")}},
                                      {{"primary", product("b", Json::array({modifier("m")}))}},
                                      {{"primary", product("c")}}})}});
-    const QList<OrderListRow> rows = OrderListRows::build(order);
+    const QList<OrderListRow> rows = OrderListRows::build(order, mapper);
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[0].gapBefore, 0);
     EXPECT_FALSE(rows[0].divided);
@@ -188,7 +183,7 @@ TEST_P(OrderTotalToPay, SubtractsDiscountAndPointsThenRoundsByRule)
                          {{"name", "x"}, {"quantity", 1}, {"price", c.sum}, {"cost", c.sum}}}}})},
          {"loyalty", {{"orderPointsSpent", c.pointsSpent}}},
          {"discountAmount", c.discount}});
-    EXPECT_EQ(OrderTotals::totalToPay(order, c.rule), Decimal::parse(c.total));
+    EXPECT_EQ(OrderTotals::totalToPay(order, c.rule, mapper), Decimal::parse(c.total));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 #include <optional>
 
 #include <QFile>
+#include <QNetworkAccessManager>
 
 #include "app/libs/orvel_core/tools/orvel_tools.h"
 #include "support/loopback_http_server.h"
@@ -30,7 +31,7 @@ protected:
         std::optional<QByteArray> bytes;
         std::optional<AppBuilderException> error;
         try {
-            bytes = runToEnd(OrvelTools::loadFile(base, link));
+            bytes = runToEnd(OrvelTools::loadFile(service<QNetworkAccessManager>(), base, link));
         } catch (const AppBuilderException &e) {
             error = e;
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/di.h"
 #include "app/models/events/event_app_context_changed.h"
 #include "app/services/failed_image_urls.h"
 #include "app/services/service_app_context.h"
@@ -15,8 +16,7 @@ protected:
     void SetUp() override
     {
         RegistryTest::SetUp();
-        registry->registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
+        registry->registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
         subscription =
             EventBusSubscription(service<ToolsEventBus>().subscribe<EventAppContextChanged>(
                 [this](const EventAppContextChanged &) {

@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 
+#include "app/di.h"
 #include "app/models/events/event_dish_image_loaded.h"
 #include "app/services/service_dish_images.h"
 #include "support/design_test.h"
@@ -27,8 +28,7 @@ protected:
         registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images")] {
             return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir);
         });
-        registry->registerLazySingleton<ServiceDishImages>(
-            [] { return std::make_shared<ServiceDishImages>(); });
+        registry->registerLazySingleton<ServiceDishImages>([] { return makeServiceDishImages(); });
         http.server().route("/dish.png", [this](const QHttpServerRequest &request) {
             ++requests;
             acceptHeader = QString::fromUtf8(request.value("Accept"));

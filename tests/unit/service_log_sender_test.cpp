@@ -64,7 +64,7 @@ protected:
     {
         registry->unregister<ServiceLogSender>();
         registry->registerLazySingleton<ServiceLogSender>([s] { return makeServiceLogSender(s); });
-        registerLogger(false, {}, {}, {}, {std::make_shared<LogSenderOutput>()});
+        registerLogger(false, {}, {}, {}, {makeLogSenderOutput()});
     }
 
     // A fresh sender over an empty log cache.

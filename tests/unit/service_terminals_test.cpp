@@ -29,8 +29,7 @@ protected:
         Registry &r = *registry;
         r.registerSingleton<Config>(std::make_shared<ConfigProduct>(DeploymentSettings::fromValues(
             {{QStringLiteral("settings/fallback_pin"), QStringLiteral("2468")}})));
-        r.registerLazySingleton<ServiceAppContext>(
-            [] { return std::make_shared<ServiceAppContext>(); });
+        r.registerLazySingleton<ServiceAppContext>([] { return makeServiceAppContext(); });
         r.registerLazySingleton<ServiceConnectionHealth>(
             [] { return std::make_shared<ServiceConnectionHealth>(service<Clock>()); });
         r.registerLazySingleton<ServiceRabbit>([] { return makeServiceRabbit(); });

@@ -233,7 +233,7 @@ TEST_F(ToolsFigmaTest, StartUpHandsTheDeploymentsTokenAndHostOver)
     registry->registerSingleton<Config>(std::make_shared<ConfigProduct>(
         DeploymentSettings::fromValues({{QStringLiteral("design_mock/token"), FakeFigmaApi::kToken},
                                         {QStringLiteral("design_mock/api_url"), api.url()}})));
-    App::initFigma();
+    App::initFigma(service<Config>().deployment(), service<ToolsFigma>());
     EXPECT_FALSE(logged(QStringLiteral("Макет Figma недоступен")));
 
     runToEnd(service<ToolsFigma>().setFigmaUrl(link(QStringLiteral("FILE"))));
@@ -245,7 +245,7 @@ TEST_F(ToolsFigmaTest, StartUpWithoutTheSettingsSaysSoOnce)
 {
     registry->registerSingleton<Config>(
         std::make_shared<ConfigProduct>(DeploymentSettings::fromValues({})));
-    App::initFigma();
+    App::initFigma(service<Config>().deployment(), service<ToolsFigma>());
 
     const QStringList lines = loggedMessages().filter(QStringLiteral("Макет Figma недоступен"));
     ASSERT_EQ(lines.size(), 1);

@@ -5,6 +5,7 @@
 #include "app/app_assets.h"
 #include "app/app_translates.h"
 #include "app/libs/orvel_core/services/service_orvel_build_config.h"
+#include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "app/libs/orvel_core/translate/translate.h"
 #include "support/design_test.h"
 #include "support/libs/translator/translator_service.h"
@@ -29,6 +30,10 @@ protected:
     {
         service<ServiceOrvelBuildConfig>().setBuildConfig(
             BuildConfig::fromJson(Json{{"texts_model", Json::parse(textsModel)}}));
+    }
+    static AppTranslates::Sources sources()
+    {
+        return {service<ServiceOrvelBuildConfig>(), service<Translate>()};
     }
 };
 
@@ -67,40 +72,44 @@ TEST(Plural, ExplicitZeroOneTwoThenTheRussianRule)
 
 TEST_F(TranslateTest, PluralBonusUsesTheKeyTexts)
 {
-    EXPECT_EQ(AppTranslates::pluralBonus(0), QStringLiteral("Баллов"));
-    EXPECT_EQ(AppTranslates::pluralBonus(21), QStringLiteral("Балл"));
-    EXPECT_EQ(AppTranslates::pluralBonus(22), QStringLiteral("Балла"));
+    EXPECT_EQ(AppTranslates::pluralBonus(0, sources()), QStringLiteral("Баллов"));
+    EXPECT_EQ(AppTranslates::pluralBonus(21, sources()), QStringLiteral("Балл"));
+    EXPECT_EQ(AppTranslates::pluralBonus(22, sources()), QStringLiteral("Балла"));
     setTexts(R"({"pluralBonusMany": "очков"})");
-    EXPECT_EQ(AppTranslates::pluralBonus(25), QStringLiteral("очков"));
+    EXPECT_EQ(AppTranslates::pluralBonus(25, sources()), QStringLiteral("очков"));
 }
 
 TEST_F(TranslateTest, LookupGoesBuildConfigThenTranslationFileThenDefault)
 {
     initTranslate("Ключ\tru\norderTitle\tЗаказ из файла\nalertError\t\n");
-    EXPECT_EQ(AppTranslates::orderTitle.toString(), QStringLiteral("Заказ из файла"));
+    EXPECT_EQ(AppTranslates::orderTitle.toString(sources()), QStringLiteral("Заказ из файла"));
     // An empty text of the file still counts.
-    EXPECT_EQ(AppTranslates::alertError.toString(), QString());
-    EXPECT_EQ(AppTranslates::alertRepeat.toString(), QStringLiteral("Повторить"));
+    EXPECT_EQ(AppTranslates::alertError.toString(sources()), QString());
+    EXPECT_EQ(AppTranslates::alertRepeat.toString(sources()), QStringLiteral("Повторить"));
 
     setTexts(R"({"orderTitle": {"ru": "Ваш заказ", "en": "Your order"}, "alertError": ""})");
-    EXPECT_EQ(AppTranslates::orderTitle.toString(), QStringLiteral("Ваш заказ"));
+    EXPECT_EQ(AppTranslates::orderTitle.toString(sources()), QStringLiteral("Ваш заказ"));
     // An empty override falls through.
-    EXPECT_EQ(AppTranslates::alertError.toString(), QString());
+    EXPECT_EQ(AppTranslates::alertError.toString(sources()), QString());
     setTexts(R"({"orderTitle": 5})");
-    EXPECT_THROW(AppTranslates::orderTitle.toString(), JsonFormatError);
+    EXPECT_THROW(AppTranslates::orderTitle.toString(sources()), JsonFormatError);
 }
 
 TEST_F(TranslateTest, EmptyOverrideShowsTheDefault)
 {
     setTexts(R"({"orderTitle": ""})");
-    EXPECT_EQ(AppTranslates::orderTitle.toString(), QStringLiteral("Заказ"));
+    EXPECT_EQ(AppTranslates::orderTitle.toString(sources()), QStringLiteral("Заказ"));
 }
 
 TEST_F(TranslateTest, CapitalsUnlessTheDesignTurnsThemOff)
 {
-    EXPECT_EQ(AppTranslates::orderTitle.toUpperCaseIfDefault(), QStringLiteral("ЗАКАЗ"));
+    EXPECT_EQ(
+        AppTranslates::orderTitle.toUpperCaseIfDefault(sources(), service<ServiceOrvelDesign>()),
+        QStringLiteral("ЗАКАЗ"));
     setBuildDesign(R"({"caps": false})");
-    EXPECT_EQ(AppTranslates::orderTitle.toUpperCaseIfDefault(), QStringLiteral("Заказ"));
+    EXPECT_EQ(
+        AppTranslates::orderTitle.toUpperCaseIfDefault(sources(), service<ServiceOrvelDesign>()),
+        QStringLiteral("Заказ"));
 }
 
 TEST_F(TranslateTest, MissingTranslationFileFailsInit)
@@ -166,7 +175,8 @@ TEST_F(TranslateLibraryTest, ServesTheKeysItIsGivenAndNamesTheRest)
         return std::nullopt;
     };
     keys->pluralBonus = [](qint64 count) { return QStringLiteral("баллов: %1").arg(count); };
-    const Translate translate(QStringLiteral("ru"), keys);
+    const AppAssets assets(tempDir.path());
+    const Translate translate(service<ToolsEventBus>(), assets, QStringLiteral("ru"), keys);
     const TranslateTexts texts = translate.texts();
 
     EXPECT_EQ(texts.text(QStringLiteral("known")), QStringLiteral("Текст"));

@@ -11,10 +11,10 @@
 // expired-login path and the error alert. Kept out of the template.
 namespace RequestSupport {
 
-RequestExceptionMapper mapper();
-QString connectionErrorText();
-QString fallbackErrorText();
-QString authErrorText();
+RequestExceptionMapper mapper(TextsSource texts);
+QString connectionErrorText(const TextsSource &texts);
+QString fallbackErrorText(const TextsSource &texts);
+QString authErrorText(const TextsSource &texts);
 FailedRequestInterceptor failedRequestReporter(ErrorReporter &reporter);
 void reportToTracker(ErrorReporter &reporter, const AnyError &error);
 // The auth backend refused the screen's credentials while renewing the login for this request.
@@ -33,11 +33,12 @@ class Request : public RequestBase<T>
 public:
     Request(const RequestContext &context, typename RequestBase<T>::Call call,
             bool isAutoCatchTokenError = true, bool isShowDefaultErrors = true)
-        : RequestBase<T>(context.tools, std::move(call), RequestSupport::mapper())
+        : RequestBase<T>(context.tools, std::move(call), RequestSupport::mapper(context.texts))
         , m_reporter(context.reporter)
         , m_isAutoCatchTokenError(isAutoCatchTokenError)
-        , m_connectionErrorText(RequestSupport::connectionErrorText())
-        , m_fallbackErrorText(RequestSupport::fallbackErrorText())
+        , m_texts(context.texts)
+        , m_connectionErrorText(RequestSupport::connectionErrorText(m_texts))
+        , m_fallbackErrorText(RequestSupport::fallbackErrorText(m_texts))
         , m_failedRequestReporter(RequestSupport::failedRequestReporter(context.reporter))
     {
         if (!isShowDefaultErrors)
@@ -70,7 +71,7 @@ protected:
         if (m_isAutoCatchTokenError && failure.response()->statusCode == 401 &&
             RequestSupport::isLoginRefused(failure)) {
             this->hideProgress();
-            this->displayError(RequestSupport::authErrorText());
+            this->displayError(RequestSupport::authErrorText(m_texts));
         }
         return RequestBase<T>::catchErrorApiResponse(failure);
     }
@@ -90,6 +91,7 @@ protected:
 private:
     ErrorReporter &m_reporter;
     bool m_isAutoCatchTokenError;
+    TextsSource m_texts;
     QString m_connectionErrorText;
     QString m_fallbackErrorText;
     FailedRequestInterceptor m_failedRequestReporter;

@@ -1,27 +1,29 @@
 #include "app/api/refresh_token_interceptor.h"
 #include "app/app_translates.h"
+#include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/alert_presenter.h"
 #include "request.h"
 #include "support/libs/error_reporting/error_reporter.h"
 
-RequestExceptionMapper RequestSupport::mapper()
+RequestExceptionMapper RequestSupport::mapper(TextsSource texts)
 {
-    return RequestExceptionMapper([] { return AppTranslates::errorUnknown.toString(); });
+    return RequestExceptionMapper(
+        [texts = std::move(texts)] { return texts().text(AppTranslates::errorUnknown.name()); });
 }
 
-QString RequestSupport::connectionErrorText()
+QString RequestSupport::connectionErrorText(const TextsSource &texts)
 {
-    return AppTranslates::errorConnection.toString();
+    return texts().text(AppTranslates::errorConnection.name());
 }
 
-QString RequestSupport::fallbackErrorText()
+QString RequestSupport::fallbackErrorText(const TextsSource &texts)
 {
-    return AppTranslates::errorUnknown.toString();
+    return texts().text(AppTranslates::errorUnknown.name());
 }
 
-QString RequestSupport::authErrorText()
+QString RequestSupport::authErrorText(const TextsSource &texts)
 {
-    return AppTranslates::authErrorTitle.toString();
+    return texts().text(AppTranslates::authErrorTitle.name());
 }
 
 FailedRequestInterceptor RequestSupport::failedRequestReporter(ErrorReporter &reporter)

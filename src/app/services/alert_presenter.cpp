@@ -1,11 +1,10 @@
 #include "alert_presenter.h"
 
-#include "app/libs/orvel_core/translate/translate.h"
-#include "support/registry/registry.h"
+#include "app/libs/orvel_core/translate/translate_texts.h"
 
-AlertSpec AlertSpec::errorRetry(QString debugMessage, std::function<void()> onButtonTap)
+AlertSpec AlertSpec::errorRetry(const TranslateTexts &texts, QString debugMessage,
+                                std::function<void()> onButtonTap)
 {
-    const TranslateTexts texts = service<Translate>().texts();
     AlertSpec alertSpec;
     alertSpec.title = texts.text(QStringLiteral("errorUnknown"));
     alertSpec.buttonText = texts.text(QStringLiteral("alertRepeat"));
@@ -16,15 +15,15 @@ AlertSpec AlertSpec::errorRetry(QString debugMessage, std::function<void()> onBu
     return alertSpec;
 }
 
-AlertSpec AlertSpec::confirmation(QString title, QString message, QString acceptText)
+AlertSpec AlertSpec::confirmation(const TranslateTexts &texts, QString title, QString message,
+                                  QString acceptText)
 {
     AlertSpec alertSpec;
     alertSpec.title = std::move(title);
     alertSpec.message = std::move(message);
     alertSpec.buttonText = std::move(acceptText);
     alertSpec.onButtonTapResult = QStringLiteral("true");
-    alertSpec.secondaryButtonText =
-        service<Translate>().texts().upper(QStringLiteral("buttonCancel"));
+    alertSpec.secondaryButtonText = texts.upper(QStringLiteral("buttonCancel"));
     return alertSpec;
 }
 

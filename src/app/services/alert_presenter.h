@@ -8,16 +8,21 @@
 #include <QVariant>
 #include <qcoro/qcorotask.h>
 
+class TranslateTexts;
+
 // What an alert shows and does; the window's alert (WidgetAlert) draws it.
 struct AlertSpec
 {
     static constexpr std::chrono::seconds kErrorRetryAutoTap{10};
 
     // The retry alert shown while the terminal link is down: it presses its own button after
-    // ten seconds and closes once the link is operational again.
-    static AlertSpec errorRetry(QString debugMessage, std::function<void()> onButtonTap);
-    // A yes/no question: the main button answers the text "true", the second one is "Cancel".
-    static AlertSpec confirmation(QString title, QString message, QString acceptText);
+    // ten seconds and closes once the link is operational again. Its texts come from `texts`.
+    static AlertSpec errorRetry(const TranslateTexts &texts, QString debugMessage,
+                                std::function<void()> onButtonTap);
+    // A yes/no question: the main button answers the text "true", the second one is "Cancel"
+    // from `texts`.
+    static AlertSpec confirmation(const TranslateTexts &texts, QString title, QString message,
+                                  QString acceptText);
     // Whether an alert's answer is the main button's "true" (a tap beside gives a boolean).
     static bool isAccepted(const QVariant &answer);
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "app/api/token_source.h"
+#include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/alert_presenter.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
@@ -110,7 +111,7 @@ bool ScreenHomeStartup::skipBootstrapErrorIfOperational(const Collaborators &wit
 QCoro::Task<> ScreenHomeStartup::showErrorRetry(QString errorText)
 {
     QPointer<ScreenHomeStartup> self(this);
-    AlertSpec alert = AlertSpec::errorRetry(std::move(errorText), [self] {
+    AlertSpec alert = AlertSpec::errorRetry(m_with.texts(), std::move(errorText), [self] {
         if (self)
             launch(self->checkConfig());
     });

@@ -9,6 +9,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include "app/api/request_context.h"
+
 class AlertPresenter;
 class ErrorReporter;
 class ServicePayloads;
@@ -39,6 +41,7 @@ public:
         ServiceRabbit &rabbit;
         ErrorReporter &reporter;
         AlertPresenter &alerts;
+        TextsSource texts;
     };
 
     ScreenHomeStartup(Collaborators collaborators, ConnectDialogOpener openConnectDialog,

@@ -8,13 +8,17 @@
 #include "app/models/events/event_app_context_changed.h"
 #include "support/libs/images/image_cache_manager.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/tools/tools_event_bus.h"
 #include "support/utils/clock.h"
 #include "support/utils/launch.h"
 
-ServiceAppContext::ServiceAppContext(std::chrono::milliseconds retryCheck)
-    : m_retryCheck(retryCheck)
+ServiceAppContext::ServiceAppContext(ToolsEventBus &events, const Clock &clock,
+                                     ImageCacheManager &images,
+                                     std::chrono::milliseconds retryCheck)
+    : m_events(events)
+    , m_clock(clock)
+    , m_images(images)
+    , m_retryCheck(retryCheck)
 {
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, &ServiceAppContext::retryDue);
@@ -23,7 +27,7 @@ ServiceAppContext::ServiceAppContext(std::chrono::milliseconds retryCheck)
 void ServiceAppContext::setContext(AppContext context)
 {
     m_payload = std::move(context);
-    service<ToolsEventBus>().post(EventAppContextChanged());
+    m_events.post(EventAppContextChanged());
 }
 
 void ServiceAppContext::clear()
@@ -34,11 +38,10 @@ void ServiceAppContext::clear()
 void ServiceAppContext::addFailedImageUrl(const QString &url, ImageFailure kind)
 {
     const bool isNew = !m_failedImages.contains(url);
-    m_failedImages.add(url, kind, service<Clock>().now());
+    m_failedImages.add(url, kind, m_clock.now());
     armRetry();
     if (isNew)
-        QTimer::singleShot(0, this,
-                           [] { service<ToolsEventBus>().post(EventAppContextChanged()); });
+        QTimer::singleShot(0, this, [this] { m_events.post(EventAppContextChanged()); });
 }
 
 bool ServiceAppContext::isFailedImageUrl(const QString &url) const
@@ -55,14 +58,13 @@ void ServiceAppContext::armRetry()
     }
     // Never longer than the check period: the clock may be set while the screen waits (the
     // time often arrives with the network that the pictures are waiting for).
-    const qint64 wait =
-        std::clamp<qint64>(service<Clock>().now().msecsTo(*next), 0, m_retryCheck.count());
+    const qint64 wait = std::clamp<qint64>(m_clock.now().msecsTo(*next), 0, m_retryCheck.count());
     m_retryTimer.start(std::chrono::milliseconds(wait));
 }
 
 void ServiceAppContext::retryDue()
 {
-    const QStringList due = m_failedImages.takeDue(service<Clock>().now());
+    const QStringList due = m_failedImages.takeDue(m_clock.now());
     armRetry();
     for (const QString &url : due)
         launch(retry(url));
@@ -74,7 +76,7 @@ QCoro::Task<> ServiceAppContext::retry(QString url)
     logI(QStringLiteral("Повторная загрузка изображения после ошибки url[%1]").arg(url));
     std::optional<ImageFailure> failure;
     try {
-        co_await service<ImageCacheManager>().getSingleFile(url);
+        co_await m_images.getSingleFile(url);
     } catch (const std::exception &error) {
         if (self)
             logE(QStringLiteral("Изображение снова не загрузилось url[%1]").arg(url), error);
@@ -88,7 +90,7 @@ QCoro::Task<> ServiceAppContext::retry(QString url)
     }
     m_failedImages.forget(url);
     logI(QStringLiteral("Изображение снова показываем url[%1]").arg(url));
-    service<ToolsEventBus>().post(EventAppContextChanged());
+    m_events.post(EventAppContextChanged());
 }
 
 QList<Promotion> ServiceAppContext::getPromotions() const

@@ -13,6 +13,10 @@
 #include "app/models/app_context/app_context.h"
 #include "failed_image_urls.h"
 
+class Clock;
+class ImageCacheManager;
+class ToolsEventBus;
+
 // Holds the screen context last received from the terminal and announces every change. Never
 // persisted: absent after each start until the first context arrives.
 class ServiceAppContext : public QObject
@@ -22,7 +26,9 @@ public:
     // decides which are due. Tests shorten it and move a manual clock.
     static constexpr std::chrono::milliseconds kDefaultRetryCheck{std::chrono::minutes(1)};
 
-    explicit ServiceAppContext(std::chrono::milliseconds retryCheck = kDefaultRetryCheck);
+    // Changes are announced on `events`; held-out pictures are fetched again into `images`.
+    ServiceAppContext(ToolsEventBus &events, const Clock &clock, ImageCacheManager &images,
+                      std::chrono::milliseconds retryCheck = kDefaultRetryCheck);
 
     // Stores the context and posts one EventAppContextChanged, also when nothing changed.
     void setContext(AppContext context);
@@ -50,6 +56,9 @@ private:
     void retryDue();
     QCoro::Task<> retry(QString url);
 
+    ToolsEventBus &m_events;
+    const Clock &m_clock;
+    ImageCacheManager &m_images;
     std::optional<AppContext> m_payload;
     FailedImageUrls m_failedImages;
     const std::chrono::milliseconds m_retryCheck;

@@ -5,13 +5,18 @@
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/utils/launch.h"
 
-ServiceAssets::ServiceAssets(FontsLoader fontsLoader)
-    : m_fontsLoader(std::move(fontsLoader))
+ServiceAssets::ServiceAssets(const AppAssets &assets, const ServiceOrvelDesign &design,
+                             const ServiceOrvelBuildConfig &builds, ErrorReporter &reporter,
+                             FontsLoader fontsLoader)
+    : m_assets(assets)
+    , m_design(design)
+    , m_builds(builds)
+    , m_reporter(reporter)
+    , m_fontsLoader(std::move(fontsLoader))
 {
-    connect(&service<ServiceOrvelDesign>(), &ServiceOrvelDesign::designChanged, this,
+    connect(&design, &ServiceOrvelDesign::designChanged, this,
             &ServiceAssets::designedAssetChanged);
 }
 
@@ -23,7 +28,7 @@ QCoro::Task<> ServiceAssets::init()
     }
     m_isInitialized = true;
     try {
-        const QString text = service<AppAssets>().readText(AppAssets::buildAssets);
+        const QString text = m_assets.readText(AppAssets::buildAssets);
         if (!text.trimmed().isEmpty()) {
             const auto json = nlohmann::ordered_json::parse(text.toStdString());
             DesignJson::requireObject(json, "build_assets");
@@ -35,11 +40,10 @@ QCoro::Task<> ServiceAssets::init()
         }
     } catch (const std::exception &e) {
         logE(QStringLiteral("Failed load assets"), e);
-        service<ErrorReporter>().captureException(e);
+        m_reporter.captureException(e);
     }
 
-    auto &builds = service<ServiceOrvelBuildConfig>();
-    m_buildConfig = builds.hasBuildConfig() ? builds.getBuildConfig() : BuildConfig();
+    m_buildConfig = m_builds.hasBuildConfig() ? m_builds.getBuildConfig() : BuildConfig();
     const QString preloader =
         m_buildConfig->generalConfig.designConfig.preloaderFile.value_or(QString());
     const QString preloaderName = preloader.section(QLatin1Char('/'), -1);
@@ -57,7 +61,7 @@ QCoro::Task<> ServiceAssets::init()
 std::optional<QByteArray> ServiceAssets::_loadAsset(const QString &path)
 {
     logI(QStringLiteral("Попытка загрузить файл: ") + path);
-    auto bytes = service<AppAssets>().readBytes(path);
+    auto bytes = m_assets.readBytes(path);
     m_assetStates.insert(path, bytes.has_value());
     if (bytes)
         logI(QStringLiteral("Файл %1 успешно загружен").arg(path));
@@ -78,7 +82,7 @@ bool ServiceAssets::isAssetExists(const QString &name) const
 
 QString ServiceAssets::designedAsset() const
 {
-    return service<ServiceOrvelDesign>().configSwitch(
+    return m_design.configSwitch(
         [](const auto &) { return QStringLiteral("assets/basic/image_promo.png"); },
         [](const auto &) { return QStringLiteral("assets/classic/image_promo.png"); },
         [](const auto &) { return QStringLiteral("assets/modern/image_promo.png"); });
@@ -91,10 +95,10 @@ QString ServiceAssets::designedAssetUrl() const
 
 QString ServiceAssets::assetUrl(const QString &key) const
 {
-    return service<AppAssets>().url(key);
+    return m_assets.url(key);
 }
 
 QString ServiceAssets::designImage(const QString &value) const
 {
-    return service<ServiceOrvelBuildConfig>().designImage(value);
+    return m_builds.designImage(value);
 }

@@ -10,6 +10,11 @@
 #include "app/libs/orvel_core/models/build_config.h"
 #include "app/libs/orvel_core/tools/fonts_loader.h"
 
+class AppAssets;
+class ErrorReporter;
+class ServiceOrvelBuildConfig;
+class ServiceOrvelDesign;
+
 // Preloads the packaged assets the installation lists in "assets/build_assets.json" and the
 // design's preloader image, remembers which of them exist, and starts the font registration.
 class ServiceAssets : public QObject
@@ -19,7 +24,10 @@ class ServiceAssets : public QObject
     Q_PROPERTY(QString designedAsset READ designedAssetUrl NOTIFY designedAssetChanged)
 
 public:
-    explicit ServiceAssets(FontsLoader fontsLoader = FontsLoader());
+    // `reporter` hears of an unreadable asset list.
+    ServiceAssets(const AppAssets &assets, const ServiceOrvelDesign &design,
+                  const ServiceOrvelBuildConfig &builds, ErrorReporter &reporter,
+                  FontsLoader fontsLoader);
 
     QCoro::Task<> init();
     bool isInitialized() const { return m_isInitialized; }
@@ -39,6 +47,11 @@ Q_SIGNALS:
 
 private:
     std::optional<QByteArray> _loadAsset(const QString &path);
+
+    const AppAssets &m_assets;
+    const ServiceOrvelDesign &m_design;
+    const ServiceOrvelBuildConfig &m_builds;
+    ErrorReporter &m_reporter;
 
     QHash<QString, bool> m_assetStates;
     QHash<QString, QString> m_assetPaths;

@@ -43,10 +43,13 @@ QString keptText(const AppContext &context)
 
 } // namespace
 
-ServiceCrashLoop::ServiceCrashLoop(ToolsStorage &storage, const Clock &clock,
+ServiceCrashLoop::ServiceCrashLoop(ToolsStorage &storage, const Clock &clock, ToolsEventBus &events,
+                                   ServiceAppContext &contexts,
                                    std::chrono::milliseconds saveSpacing)
     : m_storage(storage)
     , m_clock(clock)
+    , m_events(events)
+    , m_contexts(contexts)
 {
     m_saveSpacing.setSingleShot(true);
     m_saveSpacing.setInterval(saveSpacing);
@@ -81,9 +84,8 @@ void ServiceCrashLoop::init()
     // Left to the next turn of the event loop, a crash in the first frame would go uncounted,
     // and a screen that crashes there every time would never reach safe mode.
     m_storage.sync();
-    m_contextChanges =
-        EventBusSubscription(service<ToolsEventBus>().subscribe<EventAppContextChanged>(
-            [this](const EventAppContextChanged &) { m_contextUnsaved = true; }));
+    m_contextChanges = EventBusSubscription(m_events.subscribe<EventAppContextChanged>(
+        [this](const EventAppContextChanged &) { m_contextUnsaved = true; }));
     m_initialized = true;
 }
 
@@ -112,8 +114,7 @@ void ServiceCrashLoop::restoreLastGoodContext()
         return;
     }
     try {
-        service<ServiceAppContext>().setContext(
-            AppContext::fromJson(JsonParser::parse(text.toStdString())));
+        m_contexts.setContext(AppContext::fromJson(JsonParser::parse(text.toStdString())));
         m_restoredContext = true;
         logI(QStringLiteral("App: безопасный режим, показан последний контекст"));
     } catch (const std::exception &e) {
@@ -126,7 +127,7 @@ void ServiceCrashLoop::onFramePresented()
     if (!m_contextUnsaved)
         return;
     m_contextUnsaved = false;
-    const std::optional<AppContext> &context = service<ServiceAppContext>().payload();
+    const std::optional<AppContext> &context = m_contexts.payload();
     if (!context)
         return;
     // The one on screen now: a later context may be applied before the spacing ends and

@@ -13,6 +13,7 @@
 #include "support/tools/tools_event_bus.h"
 
 class Clock;
+class ServiceAppContext;
 class ToolsStorage;
 
 // Counts the screen's unclean ends and decides its safe mode at start (CrashLoopRule). A run
@@ -46,7 +47,9 @@ public:
 
     // The storage and the clock are the ones the clean stop writes with: taken here, they are
     // made before this service and so disposed after it.
-    ServiceCrashLoop(ToolsStorage &storage, const Clock &clock,
+    // `contexts` is the context store it watches (through `events`) and restores into.
+    ServiceCrashLoop(ToolsStorage &storage, const Clock &clock, ToolsEventBus &events,
+                     ServiceAppContext &contexts,
                      std::chrono::milliseconds saveSpacing = kDefaultSaveSpacing);
 
     // Reads and updates the record of this start; storage must be usable.
@@ -69,6 +72,8 @@ private:
 
     ToolsStorage &m_storage;
     const Clock &m_clock;
+    ToolsEventBus &m_events;
+    ServiceAppContext &m_contexts;
     EventBusSubscription m_contextChanges;
     QTimer m_saveSpacing;
     // Presented while the spacing ran: written when it ends.

@@ -10,7 +10,7 @@
 #include "support/libs/images/image_cache_manager.h"
 #include "support/libs/images/image_decode_error.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
+#include "support/tools/tools_event_bus.h"
 #include "support/utils/pool_task.h"
 
 namespace {
@@ -59,10 +59,16 @@ QColor sampleCorner(const ImageDecoder &decoder, const QString &path, bool left)
 
 } // namespace
 
+ServiceDishImages::ServiceDishImages(const ServiceOrvelDesign &design, ImageCacheManager &cache,
+                                     ToolsEventBus &events)
+    : m_design(design)
+    , m_cache(cache)
+    , m_events(events)
+{}
+
 void ServiceDishImages::checkDesign()
 {
-    const QString mode =
-        service<ServiceOrvelDesign>().designConfig().backgroundDish.value_or(QString());
+    const QString mode = m_design.designConfig().backgroundDish.value_or(QString());
     if (mode == m_backgroundMode)
         return;
     m_backgroundMode = mode;
@@ -82,14 +88,13 @@ QCoro::Task<CachedImageFile> ServiceDishImages::getImageFile(QString url)
 
 std::optional<QString> ServiceDishImages::getFileFromCache(const QString &key)
 {
-    return service<ImageCacheManager>().getFileFromCache(key);
+    return m_cache.getFileFromCache(key);
 }
 
 QCoro::Task<QString> ServiceDishImages::downloadFile(QString url,
                                                      QList<QPair<QString, QString>> headers)
 {
-    co_return co_await service<ImageCacheManager>().downloadFile(std::move(url),
-                                                                 std::move(headers));
+    co_return co_await m_cache.downloadFile(std::move(url), std::move(headers));
 }
 
 QCoro::Task<CachedImageFile> ServiceDishImages::_fetchAndCacheImage(QString url)
@@ -98,12 +103,11 @@ QCoro::Task<CachedImageFile> ServiceDishImages::_fetchAndCacheImage(QString url)
     QElapsedTimer started;
     started.start();
     try {
-        ImageCacheManager &cache = service<ImageCacheManager>();
-        const CachedImageFile file = co_await cache.getSingleFile(url);
+        const CachedImageFile file = co_await m_cache.getSingleFile(url);
         if (isColorMode() && !m_colors.contains(url) && QFile::exists(file.path)) {
             const QString mode = m_backgroundMode;
             const QFuture<QColor> sampled = runInPool(
-                [decoder = cache.decoder(), path = file.path, left = mode == kModeColorLeft] {
+                [decoder = m_cache.decoder(), path = file.path, left = mode == kModeColorLeft] {
                     return sampleCorner(*decoder, path, left);
                 });
             const QColor color = co_await sampled;
@@ -111,7 +115,7 @@ QCoro::Task<CachedImageFile> ServiceDishImages::_fetchAndCacheImage(QString url)
             // mode: the colour is announced once, and only for the mode it was taken for.
             if (m_backgroundMode == mode && !m_colors.contains(url)) {
                 m_colors.insert(url, color);
-                service<ToolsEventBus>().post(EventDishImageLoaded(url));
+                m_events.post(EventDishImageLoaded(url));
             }
         }
         logI(QStringLiteral("Конец загрузки изображения. Время[") +

@@ -11,6 +11,10 @@
 
 #include "support/libs/images/cached_image_file.h"
 
+class ImageCacheManager;
+class ServiceOrvelDesign;
+class ToolsEventBus;
+
 // The image source of the dish photos: serves them through the shared image cache and, when
 // the design's "background_dish" asks for it, takes each photo's bottom corner colour for the
 // card behind it, decoding on the thread pool.
@@ -20,6 +24,10 @@ public:
     static inline const QString kModeDefault = QStringLiteral("default");
     static inline const QString kModeColorLeft = QStringLiteral("color_left");
     static inline const QString kModeColorRight = QStringLiteral("color_right");
+
+    // `design` names the mode; a colour taken is announced on `events`.
+    ServiceDishImages(const ServiceOrvelDesign &design, ImageCacheManager &cache,
+                      ToolsEventBus &events);
 
     // The photo's file, cached or downloaded; its colour is taken on the way in a colour mode.
     // Throws what the download or the decoding threw.
@@ -40,6 +48,9 @@ private:
     bool isColorMode() const;
     QCoro::Task<CachedImageFile> _fetchAndCacheImage(QString url);
 
+    const ServiceOrvelDesign &m_design;
+    ImageCacheManager &m_cache;
+    ToolsEventBus &m_events;
     QHash<QString, QColor> m_colors;
     QString m_backgroundMode;
     int m_activeFetches = 0;

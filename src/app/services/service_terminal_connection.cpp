@@ -7,6 +7,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include "app/app_translates.h"
+#include "app/libs/orvel_core/translate/translate.h"
 #include "app/services/alert_presenter.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_payloads.h"
@@ -212,8 +213,9 @@ QCoro::Task<> ServiceTerminalConnection::showAlert(QString failure)
     QPointer<ServiceTerminalConnection> self(this);
     m_isErrorPopupShown = true;
     AlertSpec alertSpec;
-    alertSpec.title = AppTranslates::errorUnknown.toString();
-    alertSpec.buttonText = AppTranslates::alertRepeat.toString();
+    const TranslateTexts texts = m_with.texts();
+    alertSpec.title = texts.text(AppTranslates::errorUnknown.name());
+    alertSpec.buttonText = texts.text(AppTranslates::alertRepeat.name());
     alertSpec.isError = true;
     alertSpec.isCancelable = false;
     alertSpec.debugMessage = failure;

@@ -42,6 +42,7 @@ public:
         ServicePayloads &payloads;
         Clock &clock;
         WindowAlerts alerts;
+        TextsSource texts;
     };
 
     // The product's timings with the configured watch period.

@@ -3,11 +3,9 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_terminals.h"
 #include "app/start_payload.h"
-#include "support/registry/registry.h"
 
-DebugPayload homeDebugData()
+DebugPayload homeDebugData(const ServiceTerminals &terminals, const ServiceAppContext &contexts)
 {
-    const ServiceTerminals &terminals = service<ServiceTerminals>();
     DebugPayload payload(QStringLiteral("ScreenHome"));
     payload.put(QStringLiteral("terminalId"), terminals.terminalId());
 
@@ -16,7 +14,7 @@ DebugPayload homeDebugData()
         config = terminals.connectData()->config().data()->toJson();
     payload.put(QStringLiteral("config"), config);
 
-    const std::optional<AppContext> &context = service<ServiceAppContext>().payload();
+    const std::optional<AppContext> &context = contexts.payload();
     payload.put(QStringLiteral("context"), context ? context->toJson() : nlohmann::ordered_json());
     const std::optional<PayloadData> &start = StartPayload::current();
     payload.put(QStringLiteral("startPayloadData"),

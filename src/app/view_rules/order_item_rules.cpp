@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 
 #include "app/tools/tools_mapper_decimal.h"
-#include "support/registry/registry.h"
 
 bool OrderItemRules::isCompound(const OrderItem &item)
 {
@@ -24,11 +23,11 @@ QString OrderItemRules::displayName(const QString &name)
     return QString(name).remove(bracketed).trimmed();
 }
 
-QString OrderItemRules::quantityText(const Decimal &quantity)
+QString OrderItemRules::quantityText(const Decimal &quantity, const ToolsMapperDecimal &mapper)
 {
     if (quantity == Decimal(1))
         return {};
-    return service<ToolsMapperDecimal>().roundPrice_optionalDot(quantity);
+    return mapper.roundPrice_optionalDot(quantity);
 }
 
 bool OrderItemRules::showsModifierPrice(const ModifierItem &modifier)
@@ -36,9 +35,10 @@ bool OrderItemRules::showsModifierPrice(const ModifierItem &modifier)
     return modifier.quantity().signum() > 0;
 }
 
-QString OrderItemRules::modifierCostText(const ModifierItem &modifier)
+QString OrderItemRules::modifierCostText(const ModifierItem &modifier,
+                                         const ToolsMapperDecimal &mapper)
 {
-    const QString cost = service<ToolsMapperDecimal>().roundPrice_optionalDot(modifier.cost());
+    const QString cost = mapper.roundPrice_optionalDot(modifier.cost());
     return modifier.cost().signum() > 0 ? QStringLiteral("+ ") + cost : cost;
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/tools/tools_mapper_decimal.h"
 #include "order_item_rules.h"
-#include "support/registry/registry.h"
 
 namespace {
 
@@ -14,26 +13,27 @@ constexpr int kFirstModifierGap = 15;
 
 } // namespace
 
-QList<OrderListRow> OrderListRows::build(const Order &order)
+QList<OrderListRow> OrderListRows::build(const Order &order, const ToolsMapperDecimal &mapper)
 {
     QList<OrderListRow> rows;
     std::optional<int> dividerGap;
     for (const OrderItem &item : order.orderItems())
-        dividerGap = addPosition(rows, item, dividerGap);
+        dividerGap = addPosition(rows, item, dividerGap, mapper);
     return rows;
 }
 
 int OrderListRows::addPosition(QList<OrderListRow> &rows, const OrderItem &item,
-                               std::optional<int> dividerGap)
+                               std::optional<int> dividerGap, const ToolsMapperDecimal &mapper)
 {
     const bool compound = OrderItemRules::isCompound(item);
     const QList<ModifierItem> modifiers = OrderItemRules::positionModifiers(item);
-    addProductLine(rows, item.primary(), 0, compound, dividerGap ? kLineGap : 0, dividerGap);
-    addModifiers(rows, modifiers, 1);
+    addProductLine(rows, item.primary(), 0, compound, dividerGap ? kLineGap : 0, dividerGap,
+                   mapper);
+    addModifiers(rows, modifiers, 1, mapper);
     if (compound) {
         for (const ProductItem *part : {&item.primary(), &*item.secondary()}) {
-            addProductLine(rows, *part, 1, false, kCompoundGap, kCompoundGap);
-            addModifiers(rows, part->modifiers(), 2);
+            addProductLine(rows, *part, 1, false, kCompoundGap, kCompoundGap, mapper);
+            addModifiers(rows, part->modifiers(), 2, mapper);
         }
     }
     return modifiers.isEmpty() ? kLineGap : kGapAfterModifiers;
@@ -41,7 +41,7 @@ int OrderListRows::addPosition(QList<OrderListRow> &rows, const OrderItem &item,
 
 void OrderListRows::addProductLine(QList<OrderListRow> &rows, const ProductItem &product,
                                    int indent, bool nameOnly, int gapBefore,
-                                   std::optional<int> dividerGap)
+                                   std::optional<int> dividerGap, const ToolsMapperDecimal &mapper)
 {
     OrderListRow row{OrderListRow::Kind::Product, indent,
                      OrderItemRules::displayName(product.name())};
@@ -49,14 +49,14 @@ void OrderListRows::addProductLine(QList<OrderListRow> &rows, const ProductItem 
     row.dividerGap = dividerGap.value_or(0);
     row.gapBefore = gapBefore;
     if (!nameOnly) {
-        row.quantity = OrderItemRules::quantityText(product.quantity());
-        row.price = service<ToolsMapperDecimal>().roundPrice_optionalDot(product.cost());
+        row.quantity = OrderItemRules::quantityText(product.quantity(), mapper);
+        row.price = mapper.roundPrice_optionalDot(product.cost());
     }
     rows.append(row);
 }
 
 void OrderListRows::addModifiers(QList<OrderListRow> &rows, const QList<ModifierItem> &modifiers,
-                                 int indent)
+                                 int indent, const ToolsMapperDecimal &mapper)
 {
     if (modifiers.isEmpty())
         return;
@@ -68,9 +68,8 @@ void OrderListRows::addModifiers(QList<OrderListRow> &rows, const QList<Modifier
         OrderListRow row{OrderListRow::Kind::Modifier, indent, modifier.name()};
         row.gapBefore = gap;
         if (OrderItemRules::showsModifierPrice(modifier)) {
-            row.quantity =
-                service<ToolsMapperDecimal>().roundPrice_optionalDot(modifier.quantity());
-            row.price = OrderItemRules::modifierCostText(modifier);
+            row.quantity = mapper.roundPrice_optionalDot(modifier.quantity());
+            row.price = OrderItemRules::modifierCostText(modifier, mapper);
             row.surcharge = modifier.cost().signum() > 0;
         }
         rows.append(row);

@@ -7,6 +7,8 @@
 
 #include "app/models/app_context/order.h"
 
+class ToolsMapperDecimal;
+
 // One drawn line of the order list. The list is laid out as a flat column of these so the
 // view only stacks them; gaps are in unscaled design units.
 struct OrderListRow
@@ -37,14 +39,16 @@ struct OrderListRow
 class OrderListRows
 {
 public:
-    static QList<OrderListRow> build(const Order &order);
+    // `mapper` writes the quantities and prices.
+    static QList<OrderListRow> build(const Order &order, const ToolsMapperDecimal &mapper);
 
 private:
     // Returns the gap above the divider that separates the next position from this one.
     static int addPosition(QList<OrderListRow> &rows, const OrderItem &item,
-                           std::optional<int> dividerGap);
+                           std::optional<int> dividerGap, const ToolsMapperDecimal &mapper);
     static void addProductLine(QList<OrderListRow> &rows, const ProductItem &product, int indent,
-                               bool nameOnly, int gapBefore, std::optional<int> dividerGap);
+                               bool nameOnly, int gapBefore, std::optional<int> dividerGap,
+                               const ToolsMapperDecimal &mapper);
     static void addModifiers(QList<OrderListRow> &rows, const QList<ModifierItem> &modifiers,
-                             int indent);
+                             int indent, const ToolsMapperDecimal &mapper);
 };

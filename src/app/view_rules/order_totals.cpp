@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/tools/tools_mapper_decimal.h"
-#include "support/registry/registry.h"
 
 Decimal OrderTotals::pointsAsDecimal(double points)
 {
@@ -12,9 +11,10 @@ Decimal OrderTotals::pointsAsDecimal(double points)
     return Decimal::parse(QString::number(points, 'f', 2));
 }
 
-Decimal OrderTotals::totalToPay(const Order &order, RoundingRule rule)
+Decimal OrderTotals::totalToPay(const Order &order, RoundingRule rule,
+                                const ToolsMapperDecimal &mapper)
 {
     const Decimal total = order.getTotalPrice() - order.discountAmount() -
                           pointsAsDecimal(order.loyalty().orderPointsSpent());
-    return service<ToolsMapperDecimal>().roundByRule(total, rule);
+    return mapper.roundByRule(total, rule);
 }

@@ -4,22 +4,26 @@
 
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/service_terminals.h"
 #include "app/view_rules/home_debug_data.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/utils/launch.h"
 #include "views/widgets/view_alert_presenter.h"
 
 HomeScreenController::HomeScreenController(const ServiceAppContext &context,
+                                           const ServiceTerminals &terminals,
                                            ScreenHomeStartup::Collaborators startup,
                                            ViewAlertPresenter &alerts,
                                            const ServiceDisplayScale &scale, ToolsEventBus &bus,
                                            QObject *parent)
     : QObject(parent)
     , m_context(context)
+    , m_terminals(terminals)
     , m_scale(scale)
-    , m_startup(std::move(startup), [&alerts](bool isCancelable) {
-        alerts.openDialog(QStringLiteral("DialogConnect"), isCancelable);
-    })
+    , m_startup(std::move(startup),
+                [&alerts](bool isCancelable) {
+                    alerts.openDialog(QStringLiteral("DialogConnect"), isCancelable);
+                })
     , m_refresh(bus, [this] { rebuild(); })
 {
     m_decision = HomeScreenDecision::decide(m_context);
@@ -57,7 +61,7 @@ void HomeScreenController::checkConfigAfterFirstFrame(QQuickWindow *window)
 
 QVariant HomeScreenController::debugPayload() const
 {
-    return QVariant::fromValue(homeDebugData());
+    return QVariant::fromValue(homeDebugData(m_terminals, m_context));
 }
 
 void HomeScreenController::watchWindow(QWindow *window)

@@ -28,8 +28,8 @@ class HomeScreenController : public QObject
 
 public:
     explicit HomeScreenController(QObject *parent = nullptr);
-    HomeScreenController(const ServiceAppContext &context, ScreenHomeStartup::Collaborators startup,
-                         ViewAlertPresenter &alerts,
+    HomeScreenController(const ServiceAppContext &context, const ServiceTerminals &terminals,
+                         ScreenHomeStartup::Collaborators startup, ViewAlertPresenter &alerts,
                          const ServiceDisplayScale &scale, ToolsEventBus &bus,
                          QObject *parent = nullptr);
 
@@ -62,6 +62,7 @@ private:
     void logScreenParams() const;
 
     const ServiceAppContext &m_context;
+    const ServiceTerminals &m_terminals;
     const ServiceDisplayScale &m_scale;
     HomeScreenDecision m_decision;
     StaffButtons m_staffButtons;

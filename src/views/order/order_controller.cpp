@@ -26,8 +26,8 @@ void OrderController::rebuild()
     const std::optional<AppContext> &context = m_context.payload();
     m_order = context && context->order() ? *context->order() : Order();
     const RoundingRule rule = context ? context->roundingRule() : RoundingRule::down;
-    m_total = OrderTotals::totalToPay(m_order, rule);
-    m_rows.setRows(OrderListRows::build(m_order));
+    m_total = OrderTotals::totalToPay(m_order, rule, m_decimalMapper);
+    m_rows.setRows(OrderListRows::build(m_order, m_decimalMapper));
     Q_EMIT orderChanged();
 }
 

@@ -99,7 +99,7 @@ QCoro::Task<> DialogConnectController::handleCode(QString code)
         lookup.payload->payload().terminalInfo().restaurant().name().trimmed();
     // Built before the await: g++ 12 mishandles braced lists inside a co_await expression.
     AlertSpec confirm = AlertSpec::confirmation(
-        upper("connectConfirmTitle"),
+        m_translate.texts(), upper("connectConfirmTitle"),
         TranslateTexts::withValues(text("connectConfirmMessage"), QStringList{restaurant}),
         upper("connectConfirmAccept"));
     const QVariant answer = co_await m_alerts.show(std::move(confirm));

@@ -74,7 +74,7 @@ QCoro::Task<> DialogStatus::unbindFor(DialogStatus status)
     const TranslateTexts texts = status.m_services.translate.texts();
     // Built before the await: g++ 12 mishandles braced lists inside a co_await expression.
     AlertSpec confirm = AlertSpec::confirmation(
-        texts.upper(QStringLiteral("disconnectTitle")),
+        texts, texts.upper(QStringLiteral("disconnectTitle")),
         TranslateTexts::withValues(texts.text(QStringLiteral("disconnectMessage")),
                                    QStringList{status.restaurantName()}),
         texts.upper(QStringLiteral("disconnectAccept")));

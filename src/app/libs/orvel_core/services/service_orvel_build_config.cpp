@@ -10,10 +10,9 @@
 #include "app/app_assets.h"
 #include "app/libs/orvel_core/tools/fonts_loader.h"
 #include "app/libs/orvel_core/tools/orvel_tools.h"
-#include "configs/config.h"
+#include "configs/deployment_settings.h"
 #include "support/json/json_parser.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/tools/credential_mask.h"
 #include "support/tools/tools_credential_store.h"
 #include "support/tools/tools_storage.h"
@@ -28,7 +27,16 @@ QString upgradedToHttps(QString url)
 
 } // namespace
 
-ServiceOrvelBuildConfig::ServiceOrvelBuildConfig()
+ServiceOrvelBuildConfig::ServiceOrvelBuildConfig(const AppAssets &assets,
+                                                 QNetworkAccessManager &network,
+                                                 const DeploymentSettings &deployment,
+                                                 ToolsStorage &storage,
+                                                 ToolsCredentialStore &credentials)
+    : m_assets(assets)
+    , m_network(network)
+    , m_deployment(deployment)
+    , m_storage(storage)
+    , m_credentials(credentials)
 {
     resetDebugSource();
 }
@@ -53,7 +61,7 @@ QCoro::Task<bool> ServiceOrvelBuildConfig::initFromFile()
 {
     try {
         logI(QStringLiteral("вызван"));
-        const QString text = service<AppAssets>().readText(AppAssets::buildConfig);
+        const QString text = m_assets.readText(AppAssets::buildConfig);
         logI(QStringLiteral("текст файла[%1]").arg(CredentialMask::mask(text)));
         const auto json = nlohmann::ordered_json::parse(text.toStdString());
         setBuildConfig(BuildConfig::fromJson(json));
@@ -105,7 +113,7 @@ QCoro::Task<BuildConfig> ServiceOrvelBuildConfig::fetchFromBackEnd(QString secre
 QCoro::Task<> ServiceOrvelBuildConfig::setupFonts(QString secret, QString url)
 {
     const QByteArray body = co_await get(std::move(secret), std::move(url));
-    co_await FontsLoader::download(QUrl(m_debugUrl).host(), body);
+    co_await FontsLoader::download(m_network, QUrl(m_debugUrl).host(), body);
 }
 
 QCoro::Task<QByteArray> ServiceOrvelBuildConfig::get(QString secret, QString url)
@@ -113,7 +121,7 @@ QCoro::Task<QByteArray> ServiceOrvelBuildConfig::get(QString secret, QString url
     QNetworkRequest request{QUrl(upgradedToHttps(std::move(url)))};
     request.setRawHeader("Authorization", secret.toUtf8());
     request.setTransferTimeout(int(kFetchTimeout.count()));
-    std::unique_ptr<QNetworkReply> reply(service<QNetworkAccessManager>().get(request));
+    std::unique_ptr<QNetworkReply> reply(m_network.get(request));
     co_await reply.get();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status > 399)
@@ -144,9 +152,8 @@ void ServiceOrvelBuildConfig::setDebugSource(const QString &url, const QString &
 
 void ServiceOrvelBuildConfig::resetDebugSource()
 {
-    const DeploymentSettings &deployment = service<Config>().deployment();
-    m_debugUrl = deployment.value(DeploymentSettings::configBackendUrl);
-    m_debugSecret = deployment.value(DeploymentSettings::configBackendSecret);
+    m_debugUrl = m_deployment.value(DeploymentSettings::configBackendUrl);
+    m_debugSecret = m_deployment.value(DeploymentSettings::configBackendSecret);
     if (m_debugUrl.isEmpty())
         logI(QStringLiteral("config_backend/url не задан: загрузка конфига с бэкенда недоступна"));
 }
@@ -160,7 +167,7 @@ const BuildConfig &ServiceOrvelBuildConfig::debugConfig() const
         Brand alpha;
         alpha.name = QStringLiteral("alpha");
         Localization localization = Localization().withServerUrl(
-            service<Config>().deployment().value(DeploymentSettings::configBackendDevBaseUrl));
+            m_deployment.value(DeploymentSettings::configBackendDevBaseUrl));
         localization.brands.push_back(alpha);
         config.localizations.push_back(localization);
         m_debugConfig = std::move(config);
@@ -177,27 +184,27 @@ QString ServiceOrvelBuildConfig::designImage(const QString &value) const
         const QString address = value.startsWith(QLatin1Char('/')) ? value.mid(1) : value;
         return OrvelTools::useGlobalLinkIfNeed(address, QStringLiteral("https://") + host + u'/');
     }
-    return service<AppAssets>().url(AppAssets::imagesPrefix + value.section(QLatin1Char('/'), -1));
+    return m_assets.url(AppAssets::imagesPrefix + value.section(QLatin1Char('/'), -1));
 }
 
 QCoro::Task<> ServiceOrvelBuildConfig::rememberDebugSource(QString url, QString secret)
 {
-    service<ToolsStorage>().putString(keyDebugUrl, url);
-    co_await service<ToolsCredentialStore>().write(keyDebugSecret, secret);
+    m_storage.putString(keyDebugUrl, url);
+    co_await m_credentials.write(keyDebugSecret, secret);
 }
 
 QCoro::Task<> ServiceOrvelBuildConfig::forgetDebugSource()
 {
-    service<ToolsStorage>().remove(keyDebugUrl);
-    co_await service<ToolsCredentialStore>().remove(keyDebugSecret);
+    m_storage.remove(keyDebugUrl);
+    co_await m_credentials.remove(keyDebugSecret);
 }
 
 QString ServiceOrvelBuildConfig::storedDebugUrl() const
 {
-    return service<ToolsStorage>().getString(keyDebugUrl);
+    return m_storage.getString(keyDebugUrl);
 }
 
 QCoro::Task<std::optional<QString>> ServiceOrvelBuildConfig::storedDebugSecret() const
 {
-    co_return co_await service<ToolsCredentialStore>().read(keyDebugSecret);
+    co_return co_await m_credentials.read(keyDebugSecret);
 }

@@ -10,6 +10,12 @@
 
 #include "app/libs/orvel_core/models/build_config.h"
 
+class AppAssets;
+class DeploymentSettings;
+class QNetworkAccessManager;
+class ToolsCredentialStore;
+class ToolsStorage;
+
 // Owns the build configuration in force: the packaged "assets/build_config.json" in release
 // mode, or, on the debug path, one fetched from the configuration backend (with a built-in test
 // configuration when that fails). Every change is announced, and the design follows it.
@@ -25,8 +31,11 @@ public:
         QStringLiteral("ServiceOrvelAdapter.keyDebugSecret");
     static constexpr std::chrono::milliseconds kFetchTimeout{30000};
 
-    // The debug URL and secret start from the deployment settings.
-    ServiceOrvelBuildConfig();
+    // The debug URL and secret start from the deployment settings; the debug screen's source is
+    // remembered in `storage` and `credentials`.
+    ServiceOrvelBuildConfig(const AppAssets &assets, QNetworkAccessManager &network,
+                            const DeploymentSettings &deployment, ToolsStorage &storage,
+                            ToolsCredentialStore &credentials);
 
     QCoro::Task<> init();
     QCoro::Task<bool> initFromFile();
@@ -73,6 +82,11 @@ private:
     QCoro::Task<> _initFromBackEnd(QString &step);
     QCoro::Task<QByteArray> get(QString secret, QString url);
 
+    const AppAssets &m_assets;
+    QNetworkAccessManager &m_network;
+    const DeploymentSettings &m_deployment;
+    ToolsStorage &m_storage;
+    ToolsCredentialStore &m_credentials;
     std::optional<BuildConfig> m_buildConfig;
     QString m_debugUrl;
     QString m_debugSecret;

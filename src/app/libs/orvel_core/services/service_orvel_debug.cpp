@@ -10,7 +10,6 @@
 #include "support/libs/debug/debug_payload.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/libs/rest/compact_log_interceptor.h"
-#include "support/registry/registry.h"
 #include "support/tools/navigator_key.h"
 #include "support/tools/tools_event_bus.h"
 #include "support/tools/tools_flushbar.h"
@@ -21,9 +20,9 @@
 
 namespace {
 
-QCoro::Task<> pushScreen(QString screen, QVariantMap properties, bool slide)
+QCoro::Task<> pushScreen(ToolsNavigator &navigator, QString screen, QVariantMap properties,
+                         bool slide)
 {
-    ToolsNavigator &navigator = service<ToolsNavigator>();
     if (slide)
         co_await navigator.pushCupertino(screen);
     else
@@ -32,8 +31,9 @@ QCoro::Task<> pushScreen(QString screen, QVariantMap properties, bool slide)
 
 } // namespace
 
-ServiceOrvelDebug::ServiceOrvelDebug(std::chrono::milliseconds replayPause)
-    : m_replayPause(replayPause)
+ServiceOrvelDebug::ServiceOrvelDebug(Services services, std::chrono::milliseconds replayPause)
+    : m_services(services)
+    , m_replayPause(replayPause)
 {}
 
 void ServiceOrvelDebug::setDebugSuppressed(bool value)
@@ -51,7 +51,7 @@ bool ServiceOrvelDebug::isDebugEnabled() const
 
 void ServiceOrvelDebug::setDebugEnabled(bool value)
 {
-    service<ToolsStorage>().putBool(keyDebugEnabled, value);
+    m_services.storage.putBool(keyDebugEnabled, value);
     Q_EMIT debugEnabledChanged();
 }
 
@@ -63,7 +63,7 @@ bool ServiceOrvelDebug::isSavedLogsInFile() const
 QCoro::Task<> ServiceOrvelDebug::switchSavedLogsInFile()
 {
     const bool value = !isSavedLogsInFile();
-    service<ToolsStorage>().putBool(keyCachedLogsInFile, value);
+    m_services.storage.putBool(keyCachedLogsInFile, value);
     Q_EMIT settingsChanged();
     co_await updateLogger(value, m_replayPause);
 }
@@ -85,19 +85,19 @@ QString ServiceOrvelDebug::getSlowRequestsMs() const
 
 void ServiceOrvelDebug::setSlowRequests(bool value)
 {
-    service<ToolsStorage>().putBool(keySlowRequests, value);
+    m_services.storage.putBool(keySlowRequests, value);
     updateSlowRequests();
 }
 
 void ServiceOrvelDebug::setSlowRequestsUrl(const QString &value)
 {
-    service<ToolsStorage>().putString(keySlowRequestsUrl, value);
+    m_services.storage.putString(keySlowRequestsUrl, value);
     updateSlowRequests();
 }
 
 void ServiceOrvelDebug::setSlowRequestsMs(const QString &value)
 {
-    service<ToolsStorage>().putString(keySlowRequestsMs, value);
+    m_services.storage.putString(keySlowRequestsMs, value);
     updateSlowRequests();
 }
 
@@ -122,47 +122,47 @@ bool ServiceOrvelDebug::isUseDefaultConfig() const
 
 void ServiceOrvelDebug::setUseDefaultConfig(bool value)
 {
-    service<ToolsStorage>().putBool(ServiceOrvelDesign::keyUseDefaultConfig, value);
-    service<ServiceOrvelDesign>().onBuildConfigUpdate();
-    service<ToolsEventBus>().post(EventDesignUpdate());
+    m_services.storage.putBool(ServiceOrvelDesign::keyUseDefaultConfig, value);
+    m_services.design.onBuildConfigUpdate();
+    m_services.events.post(EventDesignUpdate());
     Q_EMIT settingsChanged();
 }
 
 QCoro::Task<bool> ServiceOrvelDebug::loadBuildConfig(QString url, QString secret)
 {
-    ToolsProgressIndicator &progress = service<ToolsProgressIndicator>();
+    ToolsProgressIndicator &progress = m_services.progress;
     const ToolsProgressIndicator::Key key = progress.show(false);
     std::optional<QString> failure;
     std::optional<BuildConfig> config;
     try {
-        config = co_await service<ServiceOrvelBuildConfig>().fetchFromBackEnd(secret, url);
+        config = co_await m_services.builds.fetchFromBackEnd(secret, url);
     } catch (const std::exception &e) {
         failure = errorText(e);
     }
     co_await progress.hide(key);
     if (failure) {
         logE(QStringLiteral("Failed update build config"), *failure);
-        service<ToolsFlushbar>().showError(
+        m_services.flushbar.showError(
             QStringLiteral("Не удалось обновить build config. Ошибка в логах"));
         co_return false;
     }
-    ServiceOrvelBuildConfig &builds = service<ServiceOrvelBuildConfig>();
+    ServiceOrvelBuildConfig &builds = m_services.builds;
     builds.setDebugSource(url, secret);
     builds.setUseBackEndConfig(true);
     co_await builds.rememberDebugSource(url, secret);
     builds.setBuildConfig(std::move(*config));
-    service<ToolsEventBus>().post(EventDesignUpdate());
+    m_services.events.post(EventDesignUpdate());
     Q_EMIT settingsChanged();
-    service<ToolsFlushbar>().showMessage(QStringLiteral("Конфиг обновлен"));
+    m_services.flushbar.showMessage(QStringLiteral("Конфиг обновлен"));
     co_return true;
 }
 
 bool ServiceOrvelDebug::canUseBuiltInConfig() const
 {
-    if (!service<ServiceOrvelBuildConfig>().useBackEndConfig())
+    if (!m_services.builds.useBackEndConfig())
         return false;
     try {
-        const QString text = service<AppAssets>().readText(AppAssets::buildConfig);
+        const QString text = m_services.assets.readText(AppAssets::buildConfig);
         BuildConfig::fromJson(nlohmann::ordered_json::parse(text.toStdString()));
         return true;
     } catch (const std::exception &) {
@@ -172,7 +172,7 @@ bool ServiceOrvelDebug::canUseBuiltInConfig() const
 
 QCoro::Task<> ServiceOrvelDebug::useBuiltInConfig()
 {
-    ServiceOrvelBuildConfig &builds = service<ServiceOrvelBuildConfig>();
+    ServiceOrvelBuildConfig &builds = m_services.builds;
     builds.resetDebugSource();
     co_await builds.forgetDebugSource();
     builds.setUseBackEndConfig(false);
@@ -180,7 +180,7 @@ QCoro::Task<> ServiceOrvelDebug::useBuiltInConfig()
     // Every screen redraws in the built-in design at once; leaving the application for it,
     // as a phone would, would leave a kiosk dark.
     co_await builds.init();
-    service<ToolsEventBus>().post(EventDesignUpdate());
+    m_services.events.post(EventDesignUpdate());
 }
 
 void ServiceOrvelDebug::overlayBuilt()
@@ -191,17 +191,17 @@ void ServiceOrvelDebug::overlayBuilt()
 
 void ServiceOrvelDebug::openDebugScreen()
 {
-    if (!service<NavigatorKey>().hasRoot())
+    if (!m_services.navigatorKey.hasRoot())
         return;
-    launch(pushScreen(QStringLiteral("ScreenDebug"), {}, true));
+    launch(pushScreen(m_services.navigator, QStringLiteral("ScreenDebug"), {}, true));
 }
 
 void ServiceOrvelDebug::openDebugData(const QVariant &payload)
 {
-    if (!payload.canConvert<DebugPayload>() || !service<NavigatorKey>().hasRoot())
+    if (!payload.canConvert<DebugPayload>() || !m_services.navigatorKey.hasRoot())
         return;
-    launch(pushScreen(QStringLiteral("ScreenDebugData"), {{QStringLiteral("payload"), payload}},
-                      false));
+    launch(pushScreen(m_services.navigator, QStringLiteral("ScreenDebugData"),
+                      {{QStringLiteral("payload"), payload}}, false));
 }
 
 QVariant ServiceOrvelDebug::titledPayload(const QString &title) const
@@ -211,7 +211,7 @@ QVariant ServiceOrvelDebug::titledPayload(const QString &title) const
 
 bool ServiceOrvelDebug::readBool(const QString &key) const
 {
-    const std::optional<QString> stored = service<ToolsStorage>().getStringNullable(key, false);
+    const std::optional<QString> stored = m_services.storage.getStringNullable(key, false);
     if (!stored || *stored == QLatin1String("false"))
         return false;
     if (*stored == QLatin1String("true"))
@@ -225,5 +225,5 @@ bool ServiceOrvelDebug::readBool(const QString &key) const
 
 QString ServiceOrvelDebug::readText(const QString &key) const
 {
-    return service<ToolsStorage>().getStringNullable(key, false).value_or(QString());
+    return m_services.storage.getStringNullable(key, false).value_or(QString());
 }

@@ -8,6 +8,16 @@
 #include <QVariant>
 #include <qcoro/qcorotask.h>
 
+class AppAssets;
+class NavigatorKey;
+class ServiceOrvelBuildConfig;
+class ServiceOrvelDesign;
+class ToolsEventBus;
+class ToolsFlushbar;
+class ToolsNavigator;
+class ToolsProgressIndicator;
+class ToolsStorage;
+
 // The staff's debug switches, kept in the settings: debug mode (the overlay's icon), the log
 // file, slowed HTTP answers and the standard design configuration. Also opens the debug screen
 // and the data viewer.
@@ -34,9 +44,25 @@ public:
     static inline const QString keySlowRequestsMs =
         QStringLiteral("ServiceDebug.keySlowRequestsMs");
 
-    // Pause between replayed log lines when the log file is switched.
-    explicit ServiceOrvelDebug(
-        std::chrono::milliseconds replayPause = std::chrono::milliseconds(10));
+    static constexpr std::chrono::milliseconds kDefaultReplayPause{10};
+
+    // What the switches and screens act on.
+    struct Services
+    {
+        ToolsStorage &storage;
+        ToolsEventBus &events;
+        ServiceOrvelDesign &design;
+        ServiceOrvelBuildConfig &builds;
+        const AppAssets &assets;
+        ToolsProgressIndicator &progress;
+        ToolsFlushbar &flushbar;
+        ToolsNavigator &navigator;
+        const NavigatorKey &navigatorKey;
+    };
+
+    // `replayPause`: between replayed log lines when the log file is switched.
+    explicit ServiceOrvelDebug(Services services,
+                               std::chrono::milliseconds replayPause = kDefaultReplayPause);
 
     // Until start-up is through, debug mode reads as off whatever is stored.
     bool debugSuppressed() const { return m_debugSuppressed; }
@@ -94,6 +120,7 @@ private:
     // Keys whose corrupt value was reported already.
     mutable QSet<QString> m_reportedKeys;
 
+    Services m_services;
     bool m_debugSuppressed = true;
     std::chrono::milliseconds m_replayPause;
 };

@@ -2,11 +2,9 @@
 
 #include "app/libs/orvel_core/models/orvel_events.h"
 #include "app/services/service_display_scale.h"
-#include "configs/config.h"
 #include "service_orvel_base_url.h"
 #include "service_orvel_build_config.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/tools/credential_mask.h"
 #include "support/tools/tools_storage.h"
 
@@ -45,13 +43,22 @@ void overlaySharedStyles(std::optional<Optional> &record, const DesignConfig &co
 
 } // namespace
 
-ServiceOrvelDesign::ServiceOrvelDesign()
-    : m_designUpdates(service<ToolsEventBus>().subscribe<EventDesignUpdate>(
+ServiceOrvelDesign::ServiceOrvelDesign(ToolsEventBus &events, const ServiceDisplayScale &scale,
+                                       const ServiceOrvelBaseUrl &baseUrl,
+                                       const ServiceOrvelBuildConfig &builds, ToolsStorage &storage,
+                                       QString languageCode)
+    : m_events(events)
+    , m_scale(scale)
+    , m_baseUrl(baseUrl)
+    , m_builds(builds)
+    , m_storage(storage)
+    , m_languageCode(std::move(languageCode))
+    , m_designUpdates(events.subscribe<EventDesignUpdate>(
           [this](const EventDesignUpdate &) { Q_EMIT designChanged(); }))
 {
     setDesignConfig(defaultDesignConfig());
     // Text styles are handed out scaled, so a new scale is a new design for the views.
-    connect(&service<ServiceDisplayScale>(), &ServiceDisplayScale::scaleChanged, this, [this] {
+    connect(&scale, &ServiceDisplayScale::scaleChanged, this, [this] {
         m_roles.reset();
         Q_EMIT designChanged();
     });
@@ -73,7 +80,7 @@ const DesignConfig &ServiceOrvelDesign::defaultDesignConfig()
 void ServiceOrvelDesign::onBuildConfigUpdate()
 {
     logI(QStringLiteral("вызван"));
-    const Localization localization = service<ServiceOrvelBaseUrl>().getLocalization();
+    const Localization localization = m_baseUrl.getLocalization();
     std::optional<DesignConfig> brand;
     if (localization.brands.size() == 1)
         brand = localization.brands.front().designConfig;
@@ -97,11 +104,9 @@ ServiceOrvelDesign::createDesignConfig(const std::optional<DesignConfig> &brandC
         merged = mergeMaps({overrides, defaults});
     } else {
         const Json brand = brandConfig ? brandConfig->toJson() : Json::object();
-        const Json localization =
-            service<ServiceOrvelBaseUrl>().getLocalization().designConfig.toJson();
-        const auto &builds = service<ServiceOrvelBuildConfig>();
-        const Json build = builds.hasBuildConfig()
-                               ? builds.getBuildConfig().generalConfig.designConfig.toJson()
+        const Json localization = m_baseUrl.getLocalization().designConfig.toJson();
+        const Json build = m_builds.hasBuildConfig()
+                               ? m_builds.getBuildConfig().generalConfig.designConfig.toJson()
                                : Json::object();
         merged = mergeMaps({overrides, brand, localization, build, defaults});
     }
@@ -120,7 +125,7 @@ ServiceOrvelDesign::createDesignConfig(const std::optional<DesignConfig> &brandC
 
 void ServiceOrvelDesign::applyLanguageOverrides(Json &merged) const
 {
-    const std::string language = service<Config>().languageCode().toStdString();
+    const std::string language = m_languageCode.toStdString();
     logI(QStringLiteral("languageCode[%1]").arg(QString::fromStdString(language)));
     const auto objectAt = [](const Json &json, const char *key) {
         const auto it = json.find(key);
@@ -165,14 +170,14 @@ void ServiceOrvelDesign::setDesignConfigColor(const std::optional<QString> &them
 {
     m_colorTheme = theme && !theme->isEmpty() ? theme : std::nullopt;
     onBuildConfigUpdate();
-    service<ToolsEventBus>().post(EventDesignUpdate());
+    m_events.post(EventDesignUpdate());
 }
 
 void ServiceOrvelDesign::setDesignConfigType(const std::optional<QString> &preset)
 {
     m_preset = preset && !preset->isEmpty() ? preset : std::nullopt;
     onBuildConfigUpdate();
-    service<ToolsEventBus>().post(EventDesignUpdate());
+    m_events.post(EventDesignUpdate());
 }
 
 ServiceOrvelDesign::Json ServiceOrvelDesign::mergeMaps(const std::vector<Json> &maps)
@@ -220,7 +225,7 @@ DesignRoles ServiceOrvelDesign::roles() const
 {
     if (!m_roles) {
         const bool dark = isDark();
-        const DisplayScale scale = service<ServiceDisplayScale>().scale();
+        const DisplayScale scale = m_scale.scale();
         m_roles = configSwitch(
             [&](const DesignConfigBasic &record) {
                 return DesignRoles(m_designConfig, record, DesignStyle::Basic, dark, scale);
@@ -246,10 +251,10 @@ void ServiceOrvelDesign::setDesignConfig(DesignConfig config)
 
 bool ServiceOrvelDesign::isUseDefaultConfig() const
 {
-    return service<ToolsStorage>().getBool(keyUseDefaultConfig, false);
+    return m_storage.getBool(keyUseDefaultConfig, false);
 }
 
-TextStyle ServiceOrvelDesign::scaledText(const TextStyle &style)
+TextStyle ServiceOrvelDesign::scaledText(const TextStyle &style) const
 {
-    return style.scaledBy(service<ServiceDisplayScale>().scaleF(1));
+    return style.scaledBy(m_scale.scaleF(1));
 }

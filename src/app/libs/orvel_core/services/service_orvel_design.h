@@ -13,6 +13,11 @@
 #include "design_roles.h"
 #include "support/tools/tools_event_bus.h"
 
+class ServiceDisplayScale;
+class ServiceOrvelBaseUrl;
+class ServiceOrvelBuildConfig;
+class ToolsStorage;
+
 // Holds the effective design: the layers (debug overrides, brand, localization, build
 // configuration, defaults) merged as JSON maps, the "ru" text-style overrides applied, each
 // style completed from its light or dark preset, and the shared font and colour styles laid
@@ -35,7 +40,10 @@ public:
     static inline const QString keyUseDefaultConfig =
         QStringLiteral("ServiceOrvelDebug.keyUseDefaultConfig");
 
-    ServiceOrvelDesign();
+    // `languageCode` picks the text-style overrides; `scale` scales the text styles handed out.
+    ServiceOrvelDesign(ToolsEventBus &events, const ServiceDisplayScale &scale,
+                       const ServiceOrvelBaseUrl &baseUrl, const ServiceOrvelBuildConfig &builds,
+                       ToolsStorage &storage, QString languageCode);
 
     // Preset "basic" and the three style records present but empty.
     static const DesignConfig &defaultDesignConfig();
@@ -98,8 +106,14 @@ private:
     void setDesignConfig(DesignConfig config);
     void applyLanguageOverrides(Json &merged) const;
     bool isUseDefaultConfig() const;
-    static TextStyle scaledText(const TextStyle &style);
+    TextStyle scaledText(const TextStyle &style) const;
 
+    ToolsEventBus &m_events;
+    const ServiceDisplayScale &m_scale;
+    const ServiceOrvelBaseUrl &m_baseUrl;
+    const ServiceOrvelBuildConfig &m_builds;
+    ToolsStorage &m_storage;
+    const QString m_languageCode;
     DesignConfig m_designConfig;
     // The full records of the three styles of m_designConfig.
     DesignConfigBasic m_basic;

@@ -12,7 +12,6 @@
 #include "app/libs/orvel_core/models/design_config.h"
 #include "orvel_tools.h"
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/utils/app_builder_exception.h"
 
 namespace {
@@ -76,17 +75,18 @@ FontsLoader::Engine FontsLoader::systemEngine()
     return engine;
 }
 
-FontsLoader::FontsLoader(Engine engine)
-    : m_engine(std::move(engine))
+FontsLoader::FontsLoader(const AppAssets &assets, Engine engine)
+    : m_assets(assets)
+    , m_engine(std::move(engine))
 {}
 
 void FontsLoader::registerPackagedFonts()
 {
-    const AppAssets &assets = service<AppAssets>();
-    for (const Json &entry : readManifest(assets)) {
+    for (const Json &entry : readManifest(m_assets)) {
         for (const Json &font : entry.value("fonts", Json::array())) {
             const QString key = QString::fromStdString(font.value("asset", std::string()));
-            if (const auto bytes = assets.readBytes(key); !bytes || m_engine.add(*bytes).isEmpty())
+            if (const auto bytes = m_assets.readBytes(key);
+                !bytes || m_engine.add(*bytes).isEmpty())
                 logE(QStringLiteral("Failed register packaged font [%1]").arg(key));
         }
         if (m_defaultFamily.isEmpty())
@@ -109,10 +109,9 @@ QCoro::Task<> FontsLoader::loadFonts(BuildConfig buildConfig)
     }
     logI(QStringLiteral("Founded fonts {%1}").arg(families.join(QStringLiteral(", "))));
 
-    const AppAssets &assets = service<AppAssets>();
     const QStringList fontAssets =
-        assets.keys().filter(QRegularExpression(QStringLiteral("^assets/fonts")));
-    const Json manifest = readManifest(assets);
+        m_assets.keys().filter(QRegularExpression(QStringLiteral("^assets/fonts")));
+    const Json manifest = readManifest(m_assets);
     const QString documents = documentsDir();
     const QStringList localFiles = localFontFiles(documents);
 
@@ -131,7 +130,7 @@ QCoro::Task<> FontsLoader::loadFonts(BuildConfig buildConfig)
         const auto asset = std::find_if(fontAssets.cbegin(), fontAssets.cend(),
                                         [&](const QString &key) { return key.startsWith(prefix); });
         if (asset != fontAssets.cend()) {
-            bytes = assets.readBytes(*asset);
+            bytes = m_assets.readBytes(*asset);
         } else {
             logW(QStringLiteral("Not found asset for font family %1 trying load in local")
                      .arg(family));
@@ -156,7 +155,8 @@ QCoro::Task<> FontsLoader::loadFonts(BuildConfig buildConfig)
     co_return;
 }
 
-QCoro::Task<> FontsLoader::download(QString host, QByteArray response)
+QCoro::Task<> FontsLoader::download(QNetworkAccessManager &network, QString host,
+                                    QByteArray response)
 {
     const Json body = Json::parse(response.toStdString());
     DesignJson::requireObject(body, "response");
@@ -188,7 +188,7 @@ QCoro::Task<> FontsLoader::download(QString host, QByteArray response)
         try {
             if (name.isEmpty())
                 throwError(QStringLiteral("Unsafe font file name"), path);
-            bytes = co_await OrvelTools::loadFile(QStringLiteral("http://") + host, path);
+            bytes = co_await OrvelTools::loadFile(network, QStringLiteral("http://") + host, path);
         } catch (const std::exception &e) {
             throwError(QStringLiteral("Failed load font: [%1]").arg(path), e);
         }

@@ -10,6 +10,9 @@
 
 #include "app/libs/orvel_core/models/build_config.h"
 
+class AppAssets;
+class QNetworkAccessManager;
+
 // Makes sure every font family the build configuration names is known to the text engine: from
 // the packaged fonts of the font manifest, from a font asset "assets/fonts/<family>...", or from
 // a font file an earlier backend configuration saved into the documents directory. A family
@@ -28,14 +31,17 @@ public:
     };
     static Engine systemEngine();
 
-    explicit FontsLoader(Engine engine = systemEngine());
+    // `assets` holds the packaged fonts and their manifest.
+    explicit FontsLoader(const AppAssets &assets, Engine engine = systemEngine());
 
     // Registers the fonts the font manifest lists; its first family becomes the application's
     // default font and stands in for the styles' fallback family.
     void registerPackagedFonts();
     QCoro::Task<> loadFonts(BuildConfig buildConfig);
-    // Saves the font files a configuration backend response names into the documents directory.
-    static QCoro::Task<> download(QString host, QByteArray response);
+    // Saves the font files a configuration backend response names into the documents directory,
+    // fetched over `network`.
+    static QCoro::Task<> download(QNetworkAccessManager &network, QString host,
+                                  QByteArray response);
     // Adds every "font_family" text found at any depth of `map` that `list` lacks.
     static void extractFontFamilies(QStringList &list, const nlohmann::ordered_json &map);
 
@@ -47,6 +53,7 @@ public:
     static QString safeFileName(const QString &path);
 
 private:
+    const AppAssets &m_assets;
     QString m_defaultFamily;
     Engine m_engine;
 };

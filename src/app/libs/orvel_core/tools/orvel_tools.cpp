@@ -10,7 +10,6 @@
 #include <qcoro/qcoronetworkreply.h>
 
 #include "support/libs/logger/logger_extension.h"
-#include "support/registry/registry.h"
 #include "support/utils/app_builder_exception.h"
 
 namespace OrvelTools {
@@ -41,14 +40,13 @@ QString saveFile(const QByteArray &bytes, const QString &path)
     return path;
 }
 
-QCoro::Task<QByteArray> loadFile(QString base, QString link)
+QCoro::Task<QByteArray> loadFile(QNetworkAccessManager &network, QString base, QString link)
 {
     const QString url = useGlobalLinkIfNeed(link, base);
     const QString failure =
         QStringLiteral("CAN NOT LOAD FILE WITH URL[%1]. PLEASE CHECK URL GETTING").arg(url);
     log(QStringLiteral("loading file from url: [%1]").arg(url));
-    std::unique_ptr<QNetworkReply> reply(
-        service<QNetworkAccessManager>().get(QNetworkRequest(QUrl(url))));
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(url))));
     co_await reply.get();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status > 399) {

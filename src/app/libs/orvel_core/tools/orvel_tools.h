@@ -4,6 +4,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+class QNetworkAccessManager;
+
 // File and link helpers of the product core.
 namespace OrvelTools {
 
@@ -17,8 +19,8 @@ QString useGlobalLinkIfNeed(const QString &link, const QString &base);
 // Creates the file and writes the bytes; returns the path.
 QString saveFile(const QByteArray &bytes, const QString &path);
 
-// Fetches the link (resolved against base) with a GET request over the shared network access.
+// Fetches the link (resolved against base) with a GET request over `network`.
 // A status above 399 or any other failure throws an AppBuilderException.
-QCoro::Task<QByteArray> loadFile(QString base, QString link);
+QCoro::Task<QByteArray> loadFile(QNetworkAccessManager &network, QString base, QString link);
 
 } // namespace OrvelTools

@@ -3,19 +3,20 @@
 #include "app/app_assets.h"
 #include "app/libs/orvel_core/models/orvel_events.h"
 #include "support/libs/translator/translator_service.h"
-#include "support/registry/registry.h"
 
-Translate::Translate(QString languageCode, std::shared_ptr<const TranslateKeyTable> keys)
-    : m_languageCode(std::move(languageCode))
+Translate::Translate(ToolsEventBus &events, const AppAssets &assets, QString languageCode,
+                     std::shared_ptr<const TranslateKeyTable> keys)
+    : m_assets(assets)
+    , m_languageCode(std::move(languageCode))
     , m_keys(std::move(keys))
-    , m_designUpdates(service<ToolsEventBus>().subscribe<EventDesignUpdate>(
+    , m_designUpdates(events.subscribe<EventDesignUpdate>(
           [this](const EventDesignUpdate &) { Q_EMIT textsChanged(); }))
 {}
 
 QCoro::Task<> Translate::init()
 {
     TranslatorService translator(
-        [](const QString &key) { return service<AppAssets>().readText(key); });
+        [&assets = m_assets](const QString &key) { return assets.readText(key); });
     const ReadTranslateFileResult result = co_await translator.readTranslate();
     for (const TranslateRow &row : result.rows) {
         if (const auto text = row.translates.constFind(m_languageCode);

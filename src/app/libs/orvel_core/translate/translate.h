@@ -11,6 +11,8 @@
 #include "support/tools/tools_event_bus.h"
 #include "translate_texts.h"
 
+class AppAssets;
+
 // The translation table, filled at start from the "ru" column of the translation file.
 class Translate : public QObject
 {
@@ -18,8 +20,10 @@ class Translate : public QObject
     Q_PROPERTY(TranslateTexts texts READ texts NOTIFY textsChanged)
 
 public:
-    // `keys` are the application's text keys, served to QML through `texts`.
-    explicit Translate(QString languageCode, std::shared_ptr<const TranslateKeyTable> keys);
+    // `keys` are the application's text keys, served to QML through `texts`; `assets` holds the
+    // translation file. The texts are announced anew on every design update on `events`.
+    Translate(ToolsEventBus &events, const AppAssets &assets, QString languageCode,
+              std::shared_ptr<const TranslateKeyTable> keys);
 
     // Reads the translation file; a missing or undecodable file throws.
     QCoro::Task<> init();
@@ -32,6 +36,7 @@ Q_SIGNALS:
     void textsChanged();
 
 private:
+    const AppAssets &m_assets;
     QString m_languageCode;
     std::shared_ptr<const TranslateKeyTable> m_keys;
     QHash<QString, QString> m_table;
