@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/api/payloads_rest_client.h"
 #include "app/app.h"
 #include "app/di.h"
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
@@ -64,6 +65,9 @@ protected:
         registry->registerSingleton<AlertPresenter>(presenter);
         // What the home screen's start-up and the debug screen's pairing reset are made with.
         registerTerminalStore(*registry);
+        registry->registerLazySingleton<PayloadsRestClient>(
+            [] { return std::make_shared<PayloadsRestClient>(backendAccess(), QString()); });
+        registry->registerLazySingleton<ServicePairing>([] { return makeServicePairing(); });
         copyPackagedIcons();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.setOutputWarningsToStandardError(false);

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 
+#include "app/error_hooks.h"
 #include "qml_view_test.h"
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/images/image_cache_manager.h"
@@ -59,12 +60,14 @@ Item {
 )");
         engine->setOutputWarningsToStandardError(false);
         EngineErrorHook::install(*engine);
+        ErrorHooks::reportTo([] { return &service<ErrorReporter>(); });
         picture = view->findChild<QObject *>(QStringLiteral("picture"));
         ASSERT_TRUE(picture);
     }
     void TearDown() override
     {
         held.clear();
+        ErrorHooks::reportTo({});
         QmlViewTest::TearDown();
     }
 
