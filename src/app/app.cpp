@@ -1,41 +1,14 @@
 #include "app.h"
 
-#include <QColor>
 #include <QCoreApplication>
 
-#include "app/di.h"
-#include "app/error_hooks.h"
 #include "app/libs/orvel_core/services/service_orvel_debug.h"
 #include "app/start_payload.h"
 #include "configs/config.h"
-#include "support/app/app_support.h"
 #include "support/libs/error_reporting/error_reporter.h"
 #include "support/libs/figma/tools_figma.h"
 #include "support/libs/logger/logger_extension.h"
 #include "support/tools/navigator_key.h"
-
-QCoro::Task<> App::start(std::shared_ptr<Config> config, QStringList args,
-                         std::function<void()> instanceApp)
-{
-    co_await init(std::move(config));
-    applyStartPayload(tryParsePayloadData(args));
-    startErrorReports();
-    instanceApp();
-    homeScreenStands();
-}
-
-QCoro::Task<> App::init(std::shared_ptr<Config> config)
-{
-    AppSupport::color_flushbar_message = QColor(0x8F, 0xC0, 0x56);
-    checkSettingsFileAccess(config->deployment());
-    // The registry keeps it for the whole run.
-    const Config &settings = *config;
-    registerConfig(std::move(config));
-    setupDI();
-    checkFallbackSettingsPin(settings);
-    ErrorHooks::installMessageHook();
-    co_await startServices();
-}
 
 void App::switchDebugModeOn(ServiceOrvelDebug &debug)
 {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <optional>
 
 #include <QStringList>
@@ -16,17 +14,11 @@ class NavigatorKey;
 class ServiceOrvelDebug;
 class ToolsFigma;
 
-// The start-up frame: fills the registry, has the composition root bring every service up in its
-// fixed order (startServices), then has the window mounted. The window half (QML engine, root
-// window) lives with the views and comes in as `instanceApp`.
+// The start-up's own steps, which the composition root (startApp in di.cpp) runs in their fixed
+// order between the services' steps.
 class App
 {
 public:
-    // The whole start-up; `args` are the command-line words (a pairing payload), `instanceApp`
-    // mounts the root view once every service is up.
-    static QCoro::Task<> start(std::shared_ptr<Config> config, QStringList args,
-                               std::function<void()> instanceApp);
-    static QCoro::Task<> init(std::shared_ptr<Config> config);
     // The pairing payload given on the command line, if any and readable.
     static std::optional<PayloadData> tryParsePayloadData(const QStringList &args);
 

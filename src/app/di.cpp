@@ -1,5 +1,6 @@
 #include "di.h"
 
+#include <QColor>
 #include <QNetworkAccessManager>
 
 #include "app/api/auth_rest_client.h"
@@ -98,6 +99,24 @@ TerminalHealthCheck::Collaborators linkCollaborators()
 }
 
 } // namespace
+
+QCoro::Task<> startApp(std::shared_ptr<Config> config, QStringList args,
+                       std::function<void()> instanceApp)
+{
+    AppSupport::color_flushbar_message = QColor(0x8F, 0xC0, 0x56);
+    App::checkSettingsFileAccess(config->deployment());
+    // The registry keeps it for the whole run.
+    const Config &settings = *config;
+    registerConfig(std::move(config));
+    setupDI();
+    App::checkFallbackSettingsPin(settings);
+    ErrorHooks::installMessageHook();
+    co_await startServices();
+    applyStartPayload(App::tryParsePayloadData(args));
+    startErrorReports();
+    instanceApp();
+    homeScreenStands();
+}
 
 void registerConfig(std::shared_ptr<Config> config)
 {

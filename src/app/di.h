@@ -1,9 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include "app/api/backend_request_config.h"
@@ -31,6 +33,11 @@ class ServiceRabbit;
 class ServiceTerminalConnection;
 class Translate;
 
+// The whole start-up: fills the registry, brings every service up in its fixed order, then has
+// the window mounted. `args` are the command-line words (a pairing payload); `instanceApp`, the
+// window half (QML engine, root window), mounts the root view once every service is up.
+QCoro::Task<> startApp(std::shared_ptr<Config> config, QStringList args,
+                       std::function<void()> instanceApp);
 // The deployment's configuration, which every later registration reads.
 void registerConfig(std::shared_ptr<Config> config);
 // Registers every application service in the current registry, after the support tools.

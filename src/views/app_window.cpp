@@ -4,7 +4,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
-#include "app/app.h"
+#include "app/di.h"
 #include "app/services/service_crash_loop.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_watchdog.h"
@@ -18,7 +18,7 @@
 QCoro::Task<> AppWindow::start(std::shared_ptr<Config> config, QStringList args,
                                QQmlApplicationEngine &engine)
 {
-    co_await App::start(std::move(config), std::move(args), [&engine] {
+    co_await startApp(std::move(config), std::move(args), [&engine] {
         EngineErrorHook::install(engine);
         instanceApp(engine);
     });
