@@ -96,7 +96,19 @@ int main(int argc, char *argv[])
     // Pictures are decoded on pool threads, which glibc would give arenas of their own; memory
     // freed there stays with them, and a screen that runs for months creeps up in size.
     mallopt(M_ARENA_MAX, 2);
+    // A decoded picture takes megabytes. Left to itself, glibc raises its mapping threshold to
+    // the largest block freed, so after the first picture every later one comes from the heap,
+    // whose freed pages mostly stay with the process: the screen kept its high-water mark of
+    // pictures for good. A fixed threshold keeps each large block in a mapping of its own,
+    // given back the moment the picture goes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+    // Qt's raster engine draws a letter taller than 64 px from its outline, through the font's
+    // hinting program, on every paint: the software renderer did so for the order's total on
+    // every frame of its count-up. Cached, such a letter is drawn from its mask. Qt reads the
+    // limit once, at the first text; a value set for the deployment stays.
+    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
+        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
     // The platform has to be chosen before the application exists.
     const bool selfTest = std::any_of(
         argv + 1, argv + argc, [](const char *arg) { return qstrcmp(arg, kSelfTestFlag) == 0; });
