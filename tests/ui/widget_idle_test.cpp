@@ -202,3 +202,55 @@ WidgetIdle { width: 640; height: 360 }
     for (QThread *thread : decoder->threads())
         EXPECT_NE(thread, QThread::currentThread());
 }
+
+TEST_F(WidgetIdleTest, ThreePicturesTurnRoundAndRoundWithoutBeingDecodedAgain)
+{
+    auto decoder = std::make_shared<RecordingDecoder>();
+    registry->unregister<ImageCacheManager>();
+    registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images"), decoder] {
+        return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir,
+                                                   ImageCacheManager::Limits(), decoder);
+    });
+    // Each decoded larger than the 2 MB of pictures Qt Quick keeps once nothing holds them.
+    const QSize size(1280, 720);
+    for (const char *path : {"/big1.png", "/big2.png", "/big3.png"}) {
+        http.server().route(QString::fromLatin1(path), [size] {
+            return QHttpServerResponse("image/png", TestImages::png(size, Qt::darkGreen));
+        });
+    }
+    setGreetings({"/big1.png", "/big2.png", "/big3.png"});
+    QQuickItem *root = showView(R"(
+import QtQuick
+import GuestScreen
+
+WidgetIdle { width: 1280; height: 720 }
+)",
+                                size);
+    ASSERT_TRUE(root);
+    auto *idle = root->findChild<IdleController *>();
+    auto *pages = root->findChild<QQuickItem *>(QStringLiteral("idlePages"));
+    ASSERT_TRUE(idle && pages);
+    // The test turns the pages itself.
+    idle->autoScroll().stop();
+    const auto pageReady = [&](int index) {
+        QQuickItem *page = nullptr;
+        QMetaObject::invokeMethod(pages, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, page),
+                                  Q_ARG(int, index));
+        return page && page->property("ready").toBool();
+    };
+    ASSERT_TRUE(waitFor([&] { return pageReady(0) && pageReady(1); }));
+
+    // Two rounds by the screen's own slides, with the jump back from page 4 to page 1 between
+    // them; each page reached and the one after it made.
+    for (const int page : {1, 2, 3, 4, 2, 3}) {
+        idle->autoScroll().tick();
+        ASSERT_TRUE(waitFor([&] {
+            return pages->property("contentX").toReal() == page * size.width() && pageReady(page) &&
+                   pageReady(page + 1);
+        })) << "page "
+            << page;
+    }
+    EXPECT_EQ(idle->currentIndex(), 0);
+    // Each picture checked once as it entered the cache and decoded once for the screen.
+    EXPECT_EQ(decoder->threads().size(), 6);
+}

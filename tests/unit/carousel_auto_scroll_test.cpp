@@ -19,6 +19,16 @@ struct IndexCase
 class CarouselIndexTest : public ::testing::TestWithParam<IndexCase>
 {};
 
+struct BesideCase
+{
+    int current;
+    int count;
+    QList<int> beside;
+};
+
+class CarouselBesideTest : public ::testing::TestWithParam<BesideCase>
+{};
+
 // Plays the page view: performs the jumps and slides at once and reports each position.
 struct FakePageView
 {
@@ -108,6 +118,22 @@ INSTANTIATE_TEST_SUITE_P(Positions, CarouselIndexTest,
                                            IndexCase{0.51, 3, 1}, IndexCase{2.6, 3, 0},
                                            IndexCase{4.0, 3, 1}, IndexCase{-0.6, 3, 2},
                                            IndexCase{7.2, 1, 0}, IndexCase{3.0, 0, 0}));
+
+TEST_P(CarouselBesideTest, ThePictureInViewAndItsNeighboursAcrossTheWrapAround)
+{
+    QList<int> beside;
+    for (int index = 0; index < GetParam().count; ++index) {
+        if (CarouselAutoScroll::isBeside(index, GetParam().current, GetParam().count))
+            beside.append(index);
+    }
+    EXPECT_EQ(beside, GetParam().beside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, CarouselBesideTest,
+                         ::testing::Values(BesideCase{0, 1, {0}}, BesideCase{1, 2, {0, 1}},
+                                           BesideCase{0, 3, {0, 1, 2}}, BesideCase{0, 5, {0, 1, 4}},
+                                           BesideCase{4, 5, {0, 3, 4}}, BesideCase{2, 5, {1, 2, 3}},
+                                           BesideCase{0, 0, {}}));
 
 TEST(CarouselAutoScrollTest, ThreePicturesRunToPageFourThenJumpBackToOneAndGoOn)
 {

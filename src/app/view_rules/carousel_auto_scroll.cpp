@@ -21,6 +21,14 @@ int CarouselAutoScroll::indexAt(qreal page, int count)
     return ((rounded % count) + count) % count;
 }
 
+bool CarouselAutoScroll::isBeside(int index, int current, int count)
+{
+    if (count <= 0)
+        return false;
+    const int after = ((index - current) % count + count) % count;
+    return after == 0 || after == 1 || after == count - 1;
+}
+
 void CarouselAutoScroll::setCount(int count)
 {
     m_count = count;

@@ -24,6 +24,9 @@ public:
     // The picture shown at a (fractional) page position: above .5 rounds up, .5 itself down,
     // then modulo `count`, never negative.
     static int indexAt(qreal page, int count);
+    // Whether picture `index` is on the page showing picture `current` or on one beside it, the
+    // pages the view holds while it stands.
+    static bool isBeside(int index, int current, int count);
 
     void setCount(int count);
     int count() const { return m_count; }

@@ -68,6 +68,25 @@ Item {
             }
         }
 
+        // The pictures of the page in view and of the pages beside it stay decoded, one holder
+        // per picture, so a turn changes only the holders entering and leaving. The list drops
+        // the page left behind at once but makes the page coming up only a moment later, and
+        // Qt Quick keeps no more than 2 MB of pictures that nothing holds: without these, every
+        // turn decoded a full-screen picture again.
+        Repeater {
+            model: idle.images.length
+
+            WidgetCachedImage {
+                required property int index
+
+                visible: false
+                width: pages.width
+                height: pages.height
+                fillMode: Image.PreserveAspectCrop
+                url: idle.keptImages[index] ?? ""
+            }
+        }
+
         WidgetSliderIndicator {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom

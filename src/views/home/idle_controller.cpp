@@ -13,8 +13,21 @@ IdleController::IdleController(ImageCacheManager &cache, ServiceAppContext &stor
             rebuild();
             preload();
         }));
+    connect(this, &PictureCarousel::currentIndexChanged, this, &IdleController::keptImagesChanged);
+    connect(this, &IdleController::imagesChanged, this, &IdleController::keptImagesChanged);
     rebuild();
     autoScroll().start();
+}
+
+QStringList IdleController::keptImages() const
+{
+    QStringList kept;
+    kept.reserve(m_images.size());
+    for (int i = 0; i < m_images.size(); ++i) {
+        const bool beside = CarouselAutoScroll::isBeside(i, currentIndex(), int(m_images.size()));
+        kept.append(beside ? m_images.at(i) : QString());
+    }
+    return kept;
 }
 
 void IdleController::rebuild()

@@ -13,6 +13,9 @@ class IdleController : public PictureCarousel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList images READ images NOTIFY imagesChanged)
+    // Per picture of `images`: its address while it is on the page in view or on one beside it,
+    // else empty.
+    Q_PROPERTY(QStringList keptImages READ keptImages NOTIFY keptImagesChanged)
 
 public:
     explicit IdleController(QObject *parent = nullptr);
@@ -20,6 +23,7 @@ public:
                    QObject *parent = nullptr);
 
     QStringList images() const { return m_images; }
+    QStringList keptImages() const;
 
     // Loads every usable picture ahead of its page.
     Q_INVOKABLE void preload();
@@ -35,6 +39,7 @@ public:
 
 Q_SIGNALS:
     void imagesChanged();
+    void keptImagesChanged();
 
 private:
     void rebuild();
