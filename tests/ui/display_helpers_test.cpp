@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
 
 #include "app/app_assets.h"
 #include "app/libs/orvel_core/services/service_orvel_design.h"
 #include "qml_view_test.h"
+#include "views/widgets/animated_counter_text.h"
 
 namespace {
 
@@ -61,6 +64,9 @@ protected:
     }
 };
 
+class AnimatedCounterTest : public QmlViewTest
+{};
+
 } // namespace
 
 TEST_P(DisplayHelpersTest, IndicatorShowsNothingDotsOrAPageCounter)
@@ -83,4 +89,47 @@ TEST_F(DisplayHelpersTest, DishWithoutADesignPlaceholderShowsTheStubAtItsProport
     ASSERT_TRUE(waitFor([&] { return view->property("stubHeight").toReal() > 0; }));
     // The packaged drawing is 240 by 180.
     EXPECT_DOUBLE_EQ(view->property("stubHeight").toReal(), 150);
+}
+
+TEST_F(AnimatedCounterTest, FirstValueShowsAtOnceThenEveryFrameCountsOnToTheNewValue)
+{
+    createView(R"(
+import QtQuick
+import GuestScreen
+
+WidgetAnimatedCounter { value: 100; duration: 300; separator: "."; suffix: " ₽" }
+)");
+    EXPECT_EQ(view->property("text").toString(), QStringLiteral("100 ₽"));
+    QSignalSpy shown(view.get(), SIGNAL(textChanged(QString)));
+
+    view->setProperty("value", 1500);
+    ASSERT_TRUE(waitFor([&] { return view->property("text").toString() == "1.500 ₽"; }));
+    // Numbers on the way, each one higher than the last.
+    ASSERT_GT(shown.size(), 2);
+    int previous = 100;
+    for (const QList<QVariant> &text : std::as_const(shown)) {
+        const int number = text.at(0).toString().remove('.').remove(" ₽").toInt();
+        EXPECT_GT(number, previous) << text.at(0).toString().toStdString();
+        previous = number;
+    }
+
+    // The same value again starts no count.
+    shown.clear();
+    view->setProperty("value", 1500);
+    QTest::qWait(50);
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST(AnimatedCounterTextTest, AFrameThatLeavesTheDigitsAsTheyWereChangesNoText)
+{
+    AnimatedCounterText counter;
+    counter.setPrefix(QStringLiteral("+ "));
+    QSignalSpy changed(&counter, &AnimatedCounterText::textChanged);
+    for (const double value : {100.2, 100.4, 100.49, 100.6, 100.7, 101.2})
+        counter.setValue(value);
+    EXPECT_EQ(changed.size(), 2);
+    EXPECT_EQ(counter.text(), QStringLiteral("+ 101"));
+    counter.setDecimalPlaces(2);
+    EXPECT_EQ(changed.size(), 3);
+    EXPECT_EQ(counter.text(), QStringLiteral("+ 101.20"));
 }

@@ -8,20 +8,25 @@ Text {
     property designTextStyle textStyle
     property color textColor: textStyle.color
     property real value
-    property string prefix
-    property string suffix
-    property string separator: " "
+    property alias prefix: number.prefix
+    property alias suffix: number.suffix
+    property alias separator: number.separator
     property int duration: 2000
-    property int decimalPlaces: 0
-    property real shown: value
+    property alias decimalPlaces: number.decimalPlaces
     textFormat: Text.PlainText
 
-    text: prefix + CounterFormat.text(shown, decimalPlaces, separator) + suffix
+    text: number.text
     font: textStyle.font
     color: textColor
 
-    Behavior on shown {
-        enabled: root.duration > 0
-        NumberAnimation { duration: root.duration; easing.type: Easing.InOutQuad }
+    AnimatedCounterText {
+        id: number
+
+        value: root.value
+
+        Behavior on value {
+            enabled: root.duration > 0
+            NumberAnimation { duration: root.duration; easing.type: Easing.InOutQuad }
+        }
     }
 }
