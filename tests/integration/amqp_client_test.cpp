@@ -210,6 +210,28 @@ TEST_F(AmqpClientTest, CloseWhileConsumingLeavesTheBrokerAndEmitsNothingMore)
     EXPECT_EQ(failureOf(late)->kind(), AmqpException::Kind::Closed);
 }
 
+TEST_F(AmqpClientTest, AQuietLinkSleepsYetARequestAndACloseWakeItAtOnce)
+{
+    const QString queue = makeQueue();
+    AmqpTimings timings = quickTimings();
+    // Far longer than any wait below: only a wake-up gets the worker to them in time.
+    timings.idleWait = 30s;
+    timings.heartbeat = 0s;
+    AmqpClient client(clientSettings(queue), timings);
+    AmqpClientSignals events(client);
+    ASSERT_NO_FATAL_FAILURE(startConsuming(client, events));
+    QTest::qWait(100);
+
+    const QFuture<void> declare = client.declareQueue();
+    ASSERT_TRUE(settles(declare, 3s));
+    EXPECT_FALSE(failureOf(declare));
+    admin->publish(queue, "while quiet");
+    ASSERT_TRUE(waitFor([&] { return events.delivered.size() == 1; }, 3s));
+
+    client.close();
+    ASSERT_TRUE(waitFor([&] { return admin->consumerCount(queue) == 0; }, 3s));
+}
+
 TEST_F(AmqpClientTest, ClientMayBeDestroyedFromItsOwnDeliveryHandler)
 {
     const QString queue = makeQueue();

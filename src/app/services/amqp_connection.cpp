@@ -176,6 +176,16 @@ int AmqpConnection::socketDescriptor() const
     return m_state ? amqp_get_sockfd(m_state) : -1;
 }
 
+bool AmqpConnection::hasBufferedInput() const
+{
+    return m_state && (amqp_frames_enqueued(m_state) != 0 || amqp_data_in_buffer(m_state) != 0);
+}
+
+std::chrono::seconds AmqpConnection::heartbeat() const
+{
+    return std::chrono::seconds(m_state ? amqp_get_heartbeat(m_state) : 0);
+}
+
 void AmqpConnection::openChannel()
 {
     if (m_channelOpen)

@@ -48,6 +48,11 @@ public:
     void login(const AmqpConnectionSettings &settings, const AmqpTimings &timings);
     // The socket descriptor once open, else -1.
     int socketDescriptor() const;
+    // Whether the library holds read input not yet taken: then the socket may be quiet while
+    // a delivery waits.
+    bool hasBufferedInput() const;
+    // The heartbeat period agreed with the broker; zero when there is none.
+    std::chrono::seconds heartbeat() const;
     void openChannel();
     // Passive, durable: the queue must exist; a missing one is a 404 channel error.
     void declareQueuePassive(const QString &queue);

@@ -12,7 +12,13 @@ struct AmqpTimings
     // Requested heartbeat; the broker may lower it. rabbitmq-c counts the connection as dead
     // after two heartbeat periods without a frame from the broker.
     std::chrono::seconds heartbeat{5};
-    // How long the worker waits for a frame before it looks at new requests and at close.
+    // How long a quiet link sleeps between two looks of the library at it (heartbeats, the
+    // broker's silence); at most half the heartbeat. A delivery, a request or a stop wakes the
+    // worker at once.
+    std::chrono::milliseconds idleWait{1000};
+    // How long the library waits for the rest of a frame once input has come. Where the worker
+    // cannot be woken (Windows), also how long it waits before it looks at new requests and at
+    // close.
     std::chrono::milliseconds pollInterval{50};
     // Bounds on the TCP connect, the login handshake and each request's reply.
     std::chrono::milliseconds socketTimeout{10000};

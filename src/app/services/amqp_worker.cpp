@@ -7,6 +7,8 @@
 #ifdef _WIN32
 #include <winsock2.h>
 #else
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -54,7 +56,58 @@ void fail(QPromise<void> &promise, const AmqpException &error)
 AmqpWorker::AmqpWorker(AmqpConnectionSettings settings, AmqpTimings timings)
     : m_settings(std::move(settings))
     , m_timings(timings)
-{}
+{
+#ifndef _WIN32
+    int ends[2];
+    if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
+        m_wakeRead = ends[0];
+        m_wakeWrite = ends[1];
+    }
+#endif
+}
+
+AmqpWorker::~AmqpWorker()
+{
+#ifndef _WIN32
+    for (const int end : {m_wakeRead, m_wakeWrite}) {
+        if (end >= 0)
+            ::close(end);
+    }
+#endif
+}
+
+void AmqpWorker::wakeUp()
+{
+#ifndef _WIN32
+    // A full pipe has its wake-up waiting already.
+    const char byte = 1;
+    if (m_wakeWrite >= 0) {
+        [[maybe_unused]] const auto written = ::write(m_wakeWrite, &byte, 1);
+    }
+#endif
+}
+
+std::chrono::milliseconds AmqpWorker::awaitInput(const AmqpConnection &connection)
+{
+#ifdef _WIN32
+    Q_UNUSED(connection);
+    return m_timings.pollInterval;
+#else
+    if (m_wakeRead < 0 || connection.hasBufferedInput())
+        return m_timings.pollInterval;
+    std::chrono::milliseconds wait = m_timings.idleWait;
+    if (connection.heartbeat().count() > 0)
+        wait = std::min<std::chrono::milliseconds>(wait, connection.heartbeat() / 2);
+    pollfd watched[2] = {{connection.socketDescriptor(), POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
+    const int ready = ::poll(watched, 2, int(wait.count()));
+    char drained[64];
+    while (::read(m_wakeRead, drained, sizeof drained) > 0) {
+    }
+    // A closed or failed socket is input as well: the library reports it.
+    return ready > 0 && watched[0].revents != 0 ? m_timings.pollInterval
+                                                : std::chrono::milliseconds(0);
+#endif
+}
 
 QFuture<void> AmqpWorker::enqueue(Request request)
 {
@@ -69,13 +122,19 @@ QFuture<void> AmqpWorker::enqueue(Request request)
         return future;
     }
     m_requests.push_back(PendingRequest{request, std::move(promise)});
+    lock.unlock();
+    wakeUp();
     return future;
 }
 
 void AmqpWorker::acknowledge(quint64 deliveryTag)
 {
-    std::lock_guard lock(m_mutex);
-    m_handledTag = std::max(m_handledTag, deliveryTag);
+    {
+        std::lock_guard lock(m_mutex);
+        m_handledTag = std::max(m_handledTag, deliveryTag);
+    }
+    // The broker holds back further deliveries until these are acknowledged.
+    wakeUp();
 }
 
 void AmqpWorker::requestStop()
@@ -85,6 +144,7 @@ void AmqpWorker::requestStop()
         m_stopping = true;
     }
     m_wake.notify_all();
+    wakeUp();
 }
 
 void AmqpWorker::abort()
@@ -97,6 +157,7 @@ void AmqpWorker::abort()
             shutdownSocket(m_abortHandle);
     }
     m_wake.notify_all();
+    wakeUp();
 }
 
 void AmqpWorker::run()
@@ -161,7 +222,10 @@ void AmqpWorker::serve(AmqpConnection &connection)
         runRequests(connection);
         acknowledgeHandled(connection);
         const bool wasConsuming = connection.isConsuming();
-        const AmqpConnection::Event event = connection.waitEvent(m_timings.pollInterval);
+        const std::chrono::milliseconds wait = awaitInput(connection);
+        if (isStopping())
+            return;
+        const AmqpConnection::Event event = connection.waitEvent(wait);
         if (isStopping())
             return;
         switch (event.type) {

@@ -29,6 +29,7 @@ public:
 
     // Delete only once finished (see QThread::finished).
     AmqpWorker(AmqpConnectionSettings settings, AmqpTimings timings);
+    ~AmqpWorker() override;
 
     // Thread-safe. The future fails with the request's error, or with the connection's when
     // the link ends first; it never completes silently without running.
@@ -62,6 +63,11 @@ private:
     // The logged-in connection with its channel open, or null when stopped meanwhile.
     std::unique_ptr<AmqpConnection> connectWithRetries();
     void serve(AmqpConnection &connection);
+    // Sleeps until the broker sends something, a request or a stop comes, or the idle wait ends;
+    // then how long the library may wait for the rest of a frame: none when nothing came in.
+    std::chrono::milliseconds awaitInput(const AmqpConnection &connection);
+    // Wakes awaitInput from another thread.
+    void wakeUp();
     void runRequests(AmqpConnection &connection);
     void acknowledgeHandled(AmqpConnection &connection);
     bool isStopping() const;
@@ -86,4 +92,8 @@ private:
     bool m_ended = false;
     AmqpException m_endReason;
     int m_abortHandle = -1;
+    // The pipe that wakes awaitInput; -1 where there is none, and the worker looks at its
+    // requests every poll interval instead.
+    int m_wakeRead = -1;
+    int m_wakeWrite = -1;
 };
