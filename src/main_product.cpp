@@ -103,12 +103,6 @@ int main(int argc, char *argv[])
     // given back the moment the picture goes.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-    // Qt's raster engine draws a letter taller than 64 px from its outline, through the font's
-    // hinting program, on every paint: the software renderer did so for the order's total on
-    // every frame of its count-up. Cached, such a letter is drawn from its mask. Qt reads the
-    // limit once, at the first text; a value set for the deployment stays.
-    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
-        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
     // The platform has to be chosen before the application exists.
     const bool selfTest = std::any_of(
         argv + 1, argv + argc, [](const char *arg) { return qstrcmp(arg, kSelfTestFlag) == 0; });
