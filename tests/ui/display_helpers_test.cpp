@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -67,6 +68,9 @@ protected:
 class AnimatedCounterTest : public QmlViewTest
 {};
 
+class PageSlideTest : public QmlViewTest
+{};
+
 } // namespace
 
 TEST_P(DisplayHelpersTest, IndicatorShowsNothingDotsOrAPageCounter)
@@ -132,4 +136,32 @@ TEST(AnimatedCounterTextTest, AFrameThatLeavesTheDigitsAsTheyWereChangesNoText)
     counter.setDecimalPlaces(2);
     EXPECT_EQ(changed.size(), 3);
     EXPECT_EQ(counter.text(), QStringLiteral("+ 101.20"));
+}
+
+TEST_F(PageSlideTest, ThePagesMoveInWholePixelsAndLandExactlyWhereSent)
+{
+    createView(R"(
+import QtQuick
+import GuestScreen
+
+Flickable {
+    id: list
+
+    property list<real> steps
+    function slideTo(x) { slide.slideTo(x) }
+
+    width: 100; height: 50
+    contentWidth: 10000; contentHeight: 50
+    onContentXChanged: steps.push(contentX)
+
+    PageSlide { id: slide; view: list; duration: 200 }
+}
+)");
+    QMetaObject::invokeMethod(view.get(), "slideTo", Q_ARG(QVariant, 1234.5));
+    ASSERT_TRUE(waitFor([&] { return view->property("contentX").toReal() == 1234.5; }));
+    QList<qreal> steps = view->property("steps").value<QList<qreal>>();
+    ASSERT_GT(steps.size(), 2);
+    EXPECT_EQ(steps.takeLast(), 1234.5);
+    for (const qreal x : std::as_const(steps))
+        EXPECT_EQ(x, std::round(x)) << "a step between two pixels: " << x;
 }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <qcoro/qcorotimer.h>
@@ -17,6 +18,7 @@
 #include "support/tools/tools_storage.h"
 #include "support/utils/app_builder_exception.h"
 #include "support/utils/launch.h"
+#include "support/utils/pool_task.h"
 
 namespace {
 
@@ -335,4 +337,30 @@ TEST_F(LaunchTest, EscapedCoroutineErrorIsLoggedAndTheProgramGoesOn)
     }());
     ASSERT_TRUE(
         waitFor([&] { return logged("Unhandled error: std::runtime_error: late failure"); }));
+}
+
+// Qt's raster engine waits on its global pool for the parts of a large blend: the screen's own
+// work must neither queue behind a full global pool nor fill it.
+TEST(WorkPool, RunsBesideAFullGlobalPoolAndCarriesTheResultOrTheException)
+{
+    QThreadPool &global = *QThreadPool::globalInstance();
+    QSemaphore held;
+    QSemaphore started;
+    for (int i = 0; i < global.maxThreadCount(); ++i) {
+        global.start([&held, &started] {
+            started.release();
+            held.acquire();
+        });
+    }
+    ASSERT_TRUE(started.tryAcquire(global.maxThreadCount(), 5000));
+
+    QFuture<int> result = runInPool([] { return 42; });
+    QFuture<int> failure = runInPool([]() -> int { throw std::runtime_error("unreadable"); });
+    const bool finished =
+        QTest::qWaitFor([&] { return result.isFinished() && failure.isFinished(); }, 5000);
+    held.release(global.maxThreadCount());
+    global.waitForDone();
+    ASSERT_TRUE(finished) << "the work waited for Qt's pool";
+    EXPECT_EQ(result.result(), 42);
+    EXPECT_THROW(failure.waitForFinished(), std::runtime_error);
 }

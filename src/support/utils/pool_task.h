@@ -8,9 +8,14 @@
 #include <QPromise>
 #include <QThreadPool>
 
-// Runs `work` on the global thread pool. The future carries its result, or the very exception it
-// threw (QtConcurrent would wrap a non-Qt one), for a coroutine on the UI thread to await.
-// `work` must touch nothing that belongs to the UI thread.
+// The pool the screen's own background work runs on. Not Qt's global pool: Qt's raster engine
+// splits a large blend into tasks for that one and the UI thread waits for them, so a picture
+// decoding there held up the frame behind it.
+QThreadPool &workPool();
+
+// Runs `work` on the work pool. The future carries its result, or the very exception it threw
+// (QtConcurrent would wrap a non-Qt one), for a coroutine on the UI thread to await. `work` must
+// touch nothing that belongs to the UI thread.
 template <typename Work>
 QFuture<std::invoke_result_t<Work>> runInPool(Work work)
 {
@@ -18,7 +23,7 @@ QFuture<std::invoke_result_t<Work>> runInPool(Work work)
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+    workPool().start([promise, work = std::move(work)]() mutable {
         try {
             promise->addResult(work());
         } catch (...) {

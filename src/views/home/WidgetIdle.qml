@@ -20,8 +20,7 @@ Item {
             pages.contentX = page * pages.width
         }
         onSlideTo: page => {
-            slide.to = page * pages.width
-            slide.restart()
+            slide.slideTo(page * pages.width)
         }
     }
 
@@ -58,13 +57,11 @@ Item {
                 onLoadFailed: (failedUrl, error) => idle.onImageFailed(failedUrl, error)
             }
 
-            NumberAnimation {
+            PageSlide {
                 id: slide
 
-                target: pages
-                property: "contentX"
+                view: pages
                 duration: idle.slideDuration
-                easing.type: Easing.InOutQuad
             }
         }
 

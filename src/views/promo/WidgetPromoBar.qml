@@ -31,8 +31,7 @@ Item {
                 pages.positionViewAtIndex(page, ListView.Beginning)
         }
         onSlideTo: page => {
-            slide.to = page * pages.width
-            slide.restart()
+            slide.slideTo(page * pages.width)
         }
     }
 
@@ -120,13 +119,11 @@ Item {
                 }
             }
 
-            NumberAnimation {
+            PageSlide {
                 id: slide
 
-                target: pages
-                property: "contentX"
+                view: pages
                 duration: bar.slideDuration
-                easing.type: Easing.InOutQuad
             }
         }
 

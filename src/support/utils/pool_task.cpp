@@ -1,0 +1,7 @@
+#include "support/utils/pool_task.h"
+
+QThreadPool &workPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
