@@ -74,6 +74,34 @@ TEST_F(WidgetIdleTest, PictureThatFailsToPreloadLeavesTheRotationForGood)
     EXPECT_EQ(idle.images(), QStringList{http.url("/two.png")});
 }
 
+// Every context reaches the idle screen, and most leave its pictures as they were: those load
+// once, however many contexts repeat them, and only a picture new to the list loads.
+TEST_F(WidgetIdleTest, ContextsThatRepeatThePicturesLoadOnlyTheNewOnes)
+{
+    auto requests = std::make_shared<QHash<QString, int>>();
+    for (const QString path : {"/a.png", "/b.png", "/c.png"}) {
+        http.server().route(path, [requests, path] {
+            ++(*requests)[path];
+            return QHttpServerResponse("image/png", TestImages::png(QSize(64, 36), Qt::green));
+        });
+    }
+    ImageCacheManager &cache = service<ImageCacheManager>();
+    setGreetings({"/a.png", "/b.png"});
+    IdleController idle;
+    idle.preload();
+    ASSERT_TRUE(waitFor([&] { return requests->size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return cache.diskCache().totalBytes() > 0; }));
+
+    // Out of the cache, a picture loaded again would show as a request.
+    cache.emptyCache();
+    for (int i = 0; i < 3; ++i)
+        setGreetings({"/a.png", "/b.png"});
+    setGreetings({"/b.png", "/c.png", "/a.png"});
+    ASSERT_TRUE(waitFor([&] { return requests->value("/c.png") == 1; }));
+    QTest::qWait(50);
+    EXPECT_EQ(*requests, (QHash<QString, int>{{"/a.png", 1}, {"/b.png", 1}, {"/c.png", 1}}));
+}
+
 TEST_F(WidgetIdleTest, PageThatCannotShowItsPictureDropsItAfterTheSignal)
 {
     setGreetings({"/one.png", "/two.png"});

@@ -5,6 +5,7 @@
 
 #include "support/libs/rest/compact_log_interceptor.h"
 #include "support/libs/rest/http_client_builder.h"
+#include "support/libs/rest/http_log_text.h"
 #include "support/loopback_http_server.h"
 #include "support/run_to_end.h"
 #include "support/test_registry.h"
@@ -177,3 +178,40 @@ TEST_F(HttpClientTest, ErrorStepMayAnswerInsteadOfFailing)
     ASSERT_TRUE(outcome.value.has_value());
     EXPECT_EQ(outcome.value->statusCode, 299);
 }
+
+struct BodyCase
+{
+    const char *name;
+    QByteArray body;
+    QString logged;
+};
+
+void PrintTo(const BodyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ResponseBodyTextTest : public ::testing::TestWithParam<BodyCase>
+{};
+
+TEST_P(ResponseBodyTextTest, TextShowsWithItsSecretsMaskedAndAnythingElseAsItsSize)
+{
+    EXPECT_EQ(HttpLogText::responseBody(GetParam().body), GetParam().logged);
+}
+
+// A letter of two bytes cut by the first kilobyte's end; binary bytes only after it.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResponseBodyTextTest,
+    ::testing::Values(BodyCase{"json", R"({"token": "abc", "name": "Кафе"})",
+                               QStringLiteral(R"({"token": "***", "name": "Кафе"})")},
+                      BodyCase{"letter across the probe", QByteArray(1023, 'a') + "жж",
+                               QString(1023, 'a') + QStringLiteral("жж")},
+                      BodyCase{"picture", QByteArray("\xff\xd8\xff\xe0") + QByteArray(5000, 'x'),
+                               QStringLiteral("<двоичные данные: 5004 байт>")},
+                      BodyCase{"binary after the probe", QByteArray(1500, 'a') + "\xff",
+                               QStringLiteral("<двоичные данные: 1501 байт>")}),
+    [](const ::testing::TestParamInfo<BodyCase> &info) {
+        return QString::fromLatin1(info.param.name)
+            .replace(QLatin1Char(' '), QLatin1Char('_'))
+            .toStdString();
+    });

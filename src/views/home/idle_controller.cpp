@@ -42,6 +42,5 @@ void IdleController::rebuild()
 
 void IdleController::preload()
 {
-    for (const QString &url : std::as_const(m_images))
-        preloadPicture(url);
+    preloadPictures(m_images);
 }

@@ -69,17 +69,6 @@ void PromoBarController::updateTurning()
 
 void PromoBarController::preload()
 {
-    for (const QString &url : std::as_const(m_coverUrls)) {
-        if (!m_preloaded.contains(url)) {
-            m_preloaded.insert(url);
-            preloadPicture(url);
-        }
-    }
-    for (const QString &url : std::as_const(m_dishUrls)) {
-        if (!m_preloaded.contains(url)) {
-            m_preloaded.insert(url);
-            // A dish photo that does not load is reported by its card.
-            preloadPicture(url, true);
-        }
-    }
+    // A dish photo that does not load is reported by its card.
+    preloadPictures(m_coverUrls, m_dishUrls);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 #include "promo_pages_model.h"
@@ -69,6 +68,5 @@ private:
     QStringList m_coverUrls;
     QStringList m_dishUrls;
     // Asked of the cache once each; a later context with the same pictures costs nothing.
-    QSet<QString> m_preloaded;
     ViewRefresh m_refresh;
 };

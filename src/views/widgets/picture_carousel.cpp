@@ -37,9 +37,20 @@ PictureCarousel::PictureCarousel(ImageCacheManager &cache, ServiceAppContext &st
     connect(&m_autoScroll, &CarouselAutoScroll::slideTo, this, &PictureCarousel::slideTo);
 }
 
-void PictureCarousel::preloadPicture(const QString &url, bool quietly)
+void PictureCarousel::preloadPictures(const QStringList &reported, const QStringList &quiet)
 {
-    launch(preloadInto(m_cache, this, !quietly, url));
+    QSet<QString> current;
+    current.reserve(reported.size() + quiet.size());
+    for (const QStringList *urls : {&reported, &quiet}) {
+        for (const QString &url : *urls) {
+            if (current.contains(url))
+                continue;
+            current.insert(url);
+            if (!m_preloaded.contains(url))
+                launch(preloadInto(m_cache, this, urls == &reported, url));
+        }
+    }
+    m_preloaded = std::move(current);
 }
 
 void PictureCarousel::dropUnloaded(const QString &url, const std::exception &error,

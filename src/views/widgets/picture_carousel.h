@@ -4,6 +4,7 @@
 #include <source_location>
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include "app/view_rules/carousel_auto_scroll.h"
@@ -45,9 +46,11 @@ protected:
     PictureCarousel(ImageCacheManager &cache, ServiceAppContext &store, RepeatedFailure repeated,
                     QObject *parent = nullptr);
 
-    // Loads `url` into the image cache; a failure comes back to onPreloadFailed unless `quietly`
-    // (a picture whose card reports it itself).
-    void preloadPicture(const QString &url, bool quietly = false);
+    // Loads the carousel's pictures into the image cache: `reported`, whose failure comes back
+    // to onPreloadFailed, then `quiet` (pictures whose cards report it themselves). A picture
+    // loads once while it stays among them: every context reaches the carousel, and most change
+    // none of its pictures.
+    void preloadPictures(const QStringList &reported, const QStringList &quiet = {});
     // "Failed show <url>": the preload of `url` failed.
     void dropUnloaded(const QString &url, const std::exception &error,
                       std::source_location where = std::source_location::current());
@@ -63,4 +66,6 @@ private:
     ServiceAppContext &m_store;
     RepeatedFailure m_repeated;
     CarouselAutoScroll m_autoScroll;
+    // The pictures of the last preload.
+    QSet<QString> m_preloaded;
 };

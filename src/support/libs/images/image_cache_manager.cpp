@@ -68,8 +68,10 @@ QCoro::Task<QString> ImageCacheManager::downloadFile(QString url,
     request.headers = std::move(headers);
     const HttpResponse response = co_await m_client->send(std::move(request));
     try {
-        const QFuture<QImage> checked = runInPool(
-            [decoder = m_decoder, bytes = response.body] { return decoder->decode(bytes); });
+        // The picture is dropped where it was decoded: freeing a full-screen picture cost the UI
+        // thread more than a frame's worth of unmapping.
+        const QFuture<void> checked =
+            runInPool([decoder = m_decoder, bytes = response.body] { decoder->decode(bytes); });
         co_await checked;
     } catch (const ImageDecodeError &error) {
         // The HTTP client logged a success: this line tells why the picture is still refused.

@@ -67,8 +67,14 @@ QString HttpLogText::requestBody(const HttpRequestOptions &request)
 QString HttpLogText::responseBody(const QByteArray &body)
 {
     // Pictures and other binary answers would flood the log with mojibake: their size will do.
+    // A picture shows as one in its first bytes, so a large one is not decoded whole for nothing;
+    // the decoder carries a letter cut at the probe's end over to the rest.
+    constexpr qsizetype kProbeBytes = 1024;
+    const QByteArrayView bytes(body);
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(body);
+    QString text = decoder(bytes.first(qMin(kProbeBytes, bytes.size())));
+    if (!decoder.hasError() && bytes.size() > kProbeBytes)
+        text += decoder(bytes.sliced(kProbeBytes));
     if (decoder.hasError())
         return QStringLiteral("<двоичные данные: %1 байт>").arg(body.size());
     return CredentialMask::mask(text);
