@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <thread>
 
 #include <QBuffer>
 #include <QDir>
@@ -184,6 +185,27 @@ TEST_F(ImageCacheTest, DiskCacheEvictsTheLeastRecentlyUsedBeyondItsBytes)
     // A restart finds what is on disk, within the bound it is given now.
     ImageDiskCache smaller(cacheDir, 2000);
     EXPECT_EQ(smaller.totalBytes(), 2000);
+    EXPECT_EQ(cachedFiles().size(), 2);
+}
+
+// The download's file is written on the pool and only then counted in on the UI thread.
+TEST_F(ImageCacheTest, AFileWrittenAwayCountsOnceAdoptedAndEvictsLikeAnInsertedOne)
+{
+    const QByteArray kilobyte(1000, 'x');
+    ImageDiskCache cache(cacheDir, 2000);
+    ASSERT_TRUE(cache.insert(QStringLiteral("a"), kilobyte));
+    ASSERT_TRUE(cache.insert(QStringLiteral("b"), kilobyte));
+    const QString path = cache.pathFor(QStringLiteral("c"));
+    bool written = false;
+    std::thread([&] { written = ImageDiskCache::write(path, kilobyte); }).join();
+    ASSERT_TRUE(written);
+    EXPECT_FALSE(cache.find(QStringLiteral("c")));
+    EXPECT_EQ(cache.totalBytes(), 2000);
+
+    EXPECT_EQ(cache.adopt(QStringLiteral("c"), kilobyte.size()), path);
+    EXPECT_EQ(cache.find(QStringLiteral("c")), path);
+    EXPECT_FALSE(cache.find(QStringLiteral("a")));
+    EXPECT_EQ(cache.totalBytes(), 2000);
     EXPECT_EQ(cachedFiles().size(), 2);
 }
 

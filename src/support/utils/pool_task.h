@@ -16,9 +16,9 @@ QThreadPool &workPool();
 // take the frame's share of the CPU.
 void yieldToTheUiThread();
 
-// Runs `work` on the work pool. The future carries its result (if any), or the very exception it
-// threw (QtConcurrent would wrap a non-Qt one), for a coroutine on the UI thread to await. `work`
-// must touch nothing that belongs to the UI thread.
+// Runs `work` on the work pool. The future carries its result, or the very exception it threw
+// (QtConcurrent would wrap a non-Qt one), for a coroutine on the UI thread to await. `work` must
+// touch nothing that belongs to the UI thread.
 template <typename Work>
 QFuture<std::invoke_result_t<Work>> runInPool(Work work)
 {
@@ -29,10 +29,7 @@ QFuture<std::invoke_result_t<Work>> runInPool(Work work)
     workPool().start([promise, work = std::move(work)]() mutable {
         yieldToTheUiThread();
         try {
-            if constexpr (std::is_void_v<Result>)
-                work();
-            else
-                promise->addResult(work());
+            promise->addResult(work());
         } catch (...) {
             promise->setException(std::current_exception());
         }

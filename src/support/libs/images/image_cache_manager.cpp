@@ -67,21 +67,27 @@ QCoro::Task<QString> ImageCacheManager::downloadFile(QString url,
     }
     request.headers = std::move(headers);
     const HttpResponse response = co_await m_client->send(std::move(request));
+    const qint64 size = response.body.size();
+    // Checked and written on the pool: the picture is dropped where it was decoded (freeing a
+    // full-screen picture cost the UI thread more than a frame's worth of unmapping), and the
+    // write waits for the disk there.
+    const QFuture<bool> stored =
+        runInPool([decoder = m_decoder, bytes = response.body, path = m_disk.pathFor(url),
+                   fits = size <= m_disk.maxBytes()] {
+            decoder->decode(bytes);
+            return fits && ImageDiskCache::write(path, bytes);
+        });
+    bool written = false;
     try {
-        // The picture is dropped where it was decoded: freeing a full-screen picture cost the UI
-        // thread more than a frame's worth of unmapping.
-        const QFuture<void> checked =
-            runInPool([decoder = m_decoder, bytes = response.body] { decoder->decode(bytes); });
-        co_await checked;
+        written = co_await stored;
     } catch (const ImageDecodeError &error) {
         // The HTTP client logged a success: this line tells why the picture is still refused.
         logE(QStringLiteral("Изображение отклонено url[") + url + QLatin1Char(']'), error);
         throw;
     }
-    std::optional<QString> path = m_disk.insert(url, response.body);
-    if (!path)
+    if (!written)
         throw ImageStoreError(QStringLiteral("Не удалось сохранить изображение в кеш"));
-    co_return *path;
+    co_return m_disk.adopt(url, size);
 }
 
 QCoro::Task<CachedImageFile> ImageCacheManager::getSingleFile(QString url)

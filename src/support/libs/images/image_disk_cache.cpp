@@ -76,16 +76,29 @@ std::optional<QString> ImageDiskCache::find(const QString &url)
 
 std::optional<QString> ImageDiskCache::insert(const QString &url, const QByteArray &bytes)
 {
-    if (bytes.size() > m_maxBytes)
+    if (bytes.size() > m_maxBytes || !write(pathFor(url), bytes))
         return std::nullopt;
+    return adopt(url, bytes.size());
+}
+
+QString ImageDiskCache::pathFor(const QString &url) const
+{
+    return pathOf(keyOf(url));
+}
+
+bool ImageDiskCache::write(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QString ImageDiskCache::adopt(const QString &url, qint64 size)
+{
     const QString key = keyOf(url);
-    QSaveFile file(pathOf(key));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return std::nullopt;
     if (auto old = m_entries.constFind(key); old != m_entries.constEnd())
         m_totalBytes -= old->size;
-    m_entries.insert(key, Entry{bytes.size(), ++m_useCounter});
-    m_totalBytes += bytes.size();
+    m_entries.insert(key, Entry{size, ++m_useCounter});
+    m_totalBytes += size;
     evictBeyond(m_maxBytes);
     return pathOf(key);
 }

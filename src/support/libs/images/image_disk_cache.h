@@ -20,6 +20,12 @@ public:
     // Stores `bytes` as the file of `url` and returns its path; nothing when the bytes alone
     // exceed the limit or the file cannot be written.
     std::optional<QString> insert(const QString &url, const QByteArray &bytes);
+    // insert in two halves, for the write to wait for the disk away from the UI thread: `write`
+    // touches none of the cache's bookkeeping and may run on any thread; `adopt` then counts the
+    // file written at pathFor(url) in, as used now, and returns its path.
+    QString pathFor(const QString &url) const;
+    static bool write(const QString &path, const QByteArray &bytes);
+    QString adopt(const QString &url, qint64 size);
     void clear();
 
     qint64 totalBytes() const { return m_totalBytes; }
