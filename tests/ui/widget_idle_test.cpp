@@ -30,9 +30,11 @@ protected:
         QmlViewTest::SetUp();
         registerOrderServices();
         registry->unregister<ImageCacheManager>();
-        registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images")] {
-            return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir);
-        });
+        registry->registerLazySingleton<ImageCacheManager>(
+            [dir = tempDir.filePath("images"), decoder = decoder] {
+                return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir,
+                                                           ImageCacheManager::Limits(), decoder);
+            });
         for (const char *path : {"/one.png", "/two.png", "/three.png"}) {
             http.server().route(QString::fromLatin1(path), [] {
                 return QHttpServerResponse("image/png", TestImages::png(QSize(64, 36), Qt::blue));
@@ -53,6 +55,8 @@ protected:
     }
 
     LoopbackHttpServer http;
+    // The product's decoder, noting where each picture is decoded.
+    std::shared_ptr<RecordingDecoder> decoder = std::make_shared<RecordingDecoder>();
 };
 
 } // namespace
@@ -212,12 +216,6 @@ TEST_F(WidgetIdleTest, PictureThatFailedBeforeTheNetworkWasUpComesBackWithoutARe
 
 TEST_F(WidgetIdleTest, ShownPicturesAreDecodedOffTheUiThread)
 {
-    auto decoder = std::make_shared<RecordingDecoder>();
-    registry->unregister<ImageCacheManager>();
-    registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images"), decoder] {
-        return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir,
-                                                   ImageCacheManager::Limits(), decoder);
-    });
     setGreetings({"/one.png"});
     QQuickItem *root = showView(R"(
 import QtQuick
@@ -235,12 +233,6 @@ WidgetIdle { width: 640; height: 360 }
 
 TEST_F(WidgetIdleTest, ThreePicturesTurnRoundAndRoundWithoutBeingDecodedAgain)
 {
-    auto decoder = std::make_shared<RecordingDecoder>();
-    registry->unregister<ImageCacheManager>();
-    registry->registerLazySingleton<ImageCacheManager>([dir = tempDir.filePath("images"), decoder] {
-        return std::make_shared<ImageCacheManager>(service<QNetworkAccessManager>(), dir,
-                                                   ImageCacheManager::Limits(), decoder);
-    });
     // Each decoded larger than the 2 MB of pictures Qt Quick keeps once nothing holds them.
     const QSize size(1280, 720);
     const std::array<const char *, 3> pictures{"/big1.png", "/big2.png", "/big3.png"};
