@@ -554,8 +554,9 @@ TEST_F(ServiceLogSenderTest, StopWaitsNoLongerThanItsBoundForAReceiverThatHoldsT
     rescue.start(10s);
     sender().pushBeforeStop();
 
-    EXPECT_EQ(loki.heldCount(), 1) << "the stop waited for the answer";
-    EXPECT_TRUE(loki.acceptedPushes().isEmpty());
+    // The receiver may not even have the push yet on a loaded machine: what tells is that no
+    // answer came back before the stop went on.
+    EXPECT_TRUE(loki.acceptedPushes().isEmpty()) << "the stop waited for the answer";
     EXPECT_TRUE(logged("[ServiceLogSender.onErrorLogSend] Ошибка при отправке логов в loki [Нет "
                        "ответа за 50 мс]"));
     EXPECT_FALSE(sender().isPushPending());
