@@ -209,9 +209,4 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"picture", QByteArray("\xff\xd8\xff\xe0") + QByteArray(5000, 'x'),
                                QStringLiteral("<двоичные данные: 5004 байт>")},
                       BodyCase{"binary after the probe", QByteArray(1500, 'a') + "\xff",
-                               QStringLiteral("<двоичные данные: 1501 байт>")}),
-    [](const ::testing::TestParamInfo<BodyCase> &info) {
-        return QString::fromLatin1(info.param.name)
-            .replace(QLatin1Char(' '), QLatin1Char('_'))
-            .toStdString();
-    });
+                               QStringLiteral("<двоичные данные: 1501 байт>")}));
